@@ -1,0 +1,625 @@
+#include "app/main_window.h"
+
+#include "app/main_window_layout.h"
+#include "app/prompts.h"
+#include "app/widgets.h"
+#include "favorites/favorites_file.h"
+#include "info/about_window.h"
+#include "info/project_info.h"
+#include "install/game_directory_window.h"
+#include "install/mod_scan.h"
+#include "launch/command_line.h"
+#include "launch/process_start.h"
+#include "presets/preset_file.h"
+#include "storage/paths.h"
+#include "storage/quoted_lines.h"
+#include "storage/settings_files.h"
+#include "storage/text_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace morvane {
+
+namespace {
+QString sep() { return QString(QChar::fromLatin1(kSeparator)); }
+} // namespace
+
+MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+      openUrl_([](const QString&) { return false; }),
+      endProgram_([] { QCoreApplication::exit(0); }) {
+    setObjectName(QStringLiteral("Form1"));
+    // Fixed size, no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
+    buildControls();
+    buildMenus();
+    const auto& layout = mainWindowLayout();
+    setFixedSize(twips(layout.clientWidth),
+                 twips(layout.clientHeight) + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+    const WindowLayout& layout = mainWindowLayout();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    QHash<QString, QWidget*> byName;
+    const auto tr = [&](const char* text) { return QCoreApplication::translate(layout.context, text); };
+
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        QWidget* parent = c.parent ? byName.value(QString::fromLatin1(c.parent)) : client;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Frame:
+            w = new QGroupBox(tr(c.caption), parent);
+            break;
+        case ControlKind::Label:
+            w = new QLabel(tr(c.caption), parent);
+            break;
+        case ControlKind::TextBox:
+            w = new QLineEdit(QString::fromLatin1(c.caption), parent);
+            break;
+        case ControlKind::Button:
+            w = new QPushButton(tr(c.caption), parent);
+            break;
+        case ControlKind::BoldButton: {
+            auto* b = new QPushButton(tr(c.caption), parent);
+            QFont f = b->font();
+            f.setBold(true);
+            b->setFont(f);
+            w = b;
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            // Items stay in the order added; typing never adds one.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            w = combo;
+            break;
+        }
+        case ControlKind::Check:
+            w = new QCheckBox(tr(c.caption), parent);
+            break;
+        case ControlKind::FileList:
+            w = new FileList(parent);
+            break;
+        case ControlKind::ReadOnlyText: {
+            auto* text = new QPlainTextEdit(parent);
+            text->setReadOnly(true);
+            text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            w = text;
+            break;
+        }
+        case ControlKind::PictureButton:
+            w = makePictureButton(parent, QString::fromLatin1(c.icon), tr(c.caption), QSize(24, 24));
+            break;
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
+        if (c.accessible)
+            w->setAccessibleName(tr(c.accessible));
+        byName.insert(w->objectName(), w);
+    }
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        if (c.buddyOf)
+            static_cast<QLabel*>(byName.value(QString::fromLatin1(c.name)))
+                ->setBuddy(byName.value(QString::fromLatin1(c.buddyOf)));
+    }
+
+    const auto get = [&](const char* name) { return byName.value(QString::fromLatin1(name)); };
+    Frame1_ = static_cast<QGroupBox*>(get("Frame1"));
+    Frame2_ = static_cast<QGroupBox*>(get("Frame2"));
+    Frame3_ = static_cast<QGroupBox*>(get("Frame3"));
+    Frame4_ = static_cast<QGroupBox*>(get("Frame4"));
+    Text1_ = static_cast<QLineEdit*>(get("Text1"));
+    Text2_ = static_cast<QLineEdit*>(get("Text2"));
+    Text3_ = static_cast<QLineEdit*>(get("Text3"));
+    Text5_ = static_cast<QLineEdit*>(get("Text5"));
+    Text4_ = static_cast<QPlainTextEdit*>(get("Text4"));
+    Combo1_ = static_cast<QComboBox*>(get("Combo1"));
+    Combo2_ = static_cast<QComboBox*>(get("Combo2"));
+    Check1_ = static_cast<QCheckBox*>(get("Check1"));
+    Check2_ = static_cast<QCheckBox*>(get("Check2"));
+    Check3_ = static_cast<QCheckBox*>(get("Check3"));
+    Check4_ = static_cast<QCheckBox*>(get("Check4"));
+    Check5_ = static_cast<QCheckBox*>(get("Check5"));
+    File1_ = static_cast<FileList*>(get("File1"));
+
+    // Initial states of the window layout.
+    Check2_->setCheckState(Qt::Checked);
+    Check3_->setCheckState(Qt::Checked);
+    Check4_->setCheckState(Qt::Checked);
+    Text3_->setEnabled(false);
+    Frame3_->hide();
+    get("Command13")->setToolTip(tr(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
+
+    // "Run game!" first in the tab order, then the window from left to right.
+    const char* order[] = {"Command1", "Command7", "Command15", "Command10", "Command11",
+                           "File1",    "Command4", "Command5",  "Command2",  "Command6",
+                           "Command3", "Text1",    "Command12", "Text5",     "Command14",
+                           "Combo1",   "Command13", "Check1",   "Check2",    "Check3",
+                           "Check4",   "Check5",   "Text3",     "Combo2",    "Command9",
+                           "Text2",    "Text4",    "Command8"};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(get(order[i]), get(order[i + 1]));
+
+    const auto click = [&](const char* name, void (MainWindow::*handler)()) {
+        auto* button = qobject_cast<QAbstractButton*>(get(name));
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click("Command1", &MainWindow::Command1_Click);
+    click("Command2", &MainWindow::Command2_Click);
+    click("Command3", &MainWindow::Command3_Click);
+    click("Command4", &MainWindow::Command4_Click);
+    click("Command5", &MainWindow::Command5_Click);
+    click("Command6", &MainWindow::Command6_Click);
+    click("Command7", &MainWindow::Command7_Click);
+    click("Command8", &MainWindow::Command8_Click);
+    click("Command9", &MainWindow::Command9_Click);
+    click("Command10", &MainWindow::Command10_Click);
+    click("Command11", &MainWindow::Command11_Click);
+    click("Command12", &MainWindow::Command12_Click);
+    click("Command13", &MainWindow::Command13_Click);
+    click("Command14", &MainWindow::Command14_Click);
+    click("Command15", &MainWindow::Command15_Click);
+    // The max-FPS box follows every change of value, also one made by code.
+    connect(Check5_, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
+    connect(File1_, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
+}
+
+void MainWindow::buildMenus() {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Form1", text); };
+    QMenu* file = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "File")));
+    file->setObjectName(QStringLiteral("file"));
+    QMenu* options = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "Options")));
+    options->setObjectName(QStringLiteral("options"));
+
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (MainWindow::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    item(file, "run", tr(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::run_Click);
+    item(file, "quit", tr(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
+    // The check mark is flipped by closeif_Click alone: Qt's own toggle is
+    // undone before the handler runs.
+    closeif_ = options->addAction(tr(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
+    closeif_->setObjectName(QStringLiteral("closeif"));
+    closeif_->setCheckable(true);
+    connect(closeif_, &QAction::triggered, this, [this](bool checked) {
+        closeif_->setChecked(!checked);
+        closeif_Click();
+    });
+    item(options, "clearfav", tr(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
+         &MainWindow::clearfav_Click);
+    item(options, "showc", tr(QT_TRANSLATE_NOOP("Form1", "Show command line")),
+         &MainWindow::showc_Click);
+    item(options, "changedir", tr(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
+         &MainWindow::changedir_Click);
+    item(options, "ResetPRDir", tr(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
+         &MainWindow::ResetPRDir_Click);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void MainWindow::message(const QString& text) {
+    prompts_.message(this, text, QString::fromLatin1(kProgramTitle), MessageIcon::None);
+}
+
+// ---- launch options and the command line ----
+
+LaunchOptions MainWindow::launchOptions() const {
+    LaunchOptions o;
+    o.exePath = toLocal(Text1_->text());
+    o.gameDirectory = toLocal(Text5_->text());
+    o.mod = toLocal(Combo1_->currentText());
+    o.enableConsole = checkValue(Check1_);
+    o.fullscreen = checkValue(Check2_);
+    o.enableCheats = checkValue(Check3_);
+    o.additional = toLocal(Text2_->text());
+    o.skipIntro = checkValue(Check4_);
+    o.setMaxFps = checkValue(Check5_);
+    o.maxFps = toLocal(Text3_->text());
+    o.server = toLocal(Combo2_->currentText());
+    return o;
+}
+
+void MainWindow::generateCode() { CommandLine = fromLocal(buildCommandLine(launchOptions())); }
+
+void MainWindow::Check5_Click() {
+    const int value = checkValue(Check5_);
+    if (value == 1)
+        Text3_->setEnabled(true);
+    if (value == 0)
+        Text3_->setEnabled(false);
+}
+
+void MainWindow::closeif_Click() {
+    CloseAfterStart = false;
+    if (!closeif_->isChecked()) {
+        closeif_->setChecked(true);
+        CloseAfterStart = true;
+    }
+    if (!CloseAfterStart && closeif_->isChecked())
+        closeif_->setChecked(false);
+}
+
+void MainWindow::Command1_Click() {
+    try {
+        generateCode();
+        SaveExePath();
+        startDetached(toLocal(CommandLine));
+    } catch (const std::exception&) {
+        message(tr("Error! Bad exe filename, or invalid values!"));
+        return;
+    }
+    if (closeif_->isChecked())
+        quit_Click();
+}
+
+void MainWindow::run_Click() { Command1_Click(); }
+
+void MainWindow::Command7_Click() {
+    generateCode();
+    Frame4_->hide();
+    Text4_->setPlainText(CommandLine);
+    Frame3_->move(twips(120), twips(120));
+    Frame3_->show();
+    Frame3_->raise();
+}
+
+void MainWindow::showc_Click() { Command7_Click(); }
+
+void MainWindow::Command8_Click() {
+    Frame3_->hide();
+    Frame4_->show();
+}
+
+// ---- settings files, startup and shutdown ----
+
+void MainWindow::SaveExePath() { saveExePath(toLocal(programDir_), toLocal(Text1_->text())); }
+
+void MainWindow::SaveSettings() {
+    OtherSettings s;
+    s.closeAfterStart = closeif_->isChecked();
+    s.gameDirectory = toLocal(Text5_->text());
+    s.presetDirectory = toLocal(File1_->directory());
+    try {
+        saveOtherSettings(toLocal(programDir_), s);
+    } catch (const FileError&) {
+        // A settings file that cannot be written is ignored without a message.
+    }
+}
+
+void MainWindow::readExePathSetting() {
+    Text1_->setText(fromLocal(readExePath(toLocal(programDir_))));
+}
+
+void MainWindow::readOtherSettingsSetting() {
+    const OtherSettingsRead read = readOtherSettings(toLocal(programDir_));
+    if (read.closeAfterStart)
+        closeif_->setChecked(*read.closeAfterStart);
+    Text5_->setText(fromLocal(read.gameDirectory));
+    // The list starts at the program directory and moves on to the stored one
+    // when it accepts it; it is listed once, at the place it ends up.
+    const QString stored = fromLocal(read.presetDirectory);
+    if (stored.isEmpty() || !File1_->setDirectory(stored))
+        File1_->setDirectory(programDir_ + sep());
+    GamePathWithoutExe = Text5_->text();
+}
+
+void MainWindow::Form_Load() {
+    Version = QString::fromLatin1(kVersion);
+    PresetVersion = QString::fromLatin1(kPresetVersion);
+    setWindowTitle(QString::fromLatin1(kProgramTitle) + QLatin1Char(' ') + Version);
+    const QString defaultExe = programDir_ + sep() + QString::fromLatin1(kDefaultExeName);
+    Text1_->setText(defaultExe);
+    loadFavorites();
+    try {
+        readExePathSetting();
+    } catch (const FileError&) {
+        // First start: store the default path and go no further. The preset
+        // list shows the program directory.
+        Text1_->setText(defaultExe);
+        try {
+            SaveExePath();
+        } catch (const FileError&) {
+            // A read-only program directory: the launcher still opens.
+        }
+        File1_->setDirectory(programDir_ + sep());
+        return;
+    }
+    readOtherSettingsSetting();
+    QuietScan = true;
+    Command13_Click();
+    QuietScan = false;
+}
+
+void MainWindow::Form_Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    try {
+        SaveExePath();
+    } catch (const FileError&) {
+        // Quitting never stops for a file that cannot be written.
+    }
+    SaveSettings();
+    // The other windows go with the main window, without their own close handlers.
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow())
+            w->hide();
+    endProgram_();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void MainWindow::Command11_Click() {
+    try {
+        SaveExePath();
+    } catch (const FileError&) {
+    }
+    SaveSettings();
+    if (prompts_.question(this, tr("Quit?"), QString::fromLatin1(kProgramTitle)))
+        close();
+}
+
+void MainWindow::quit_Click() {
+    try {
+        SaveExePath();
+    } catch (const FileError&) {
+    }
+    SaveSettings();
+    close();
+}
+
+// ---- favourite servers ----
+
+void MainWindow::loadFavorites() {
+    Combo2_->clear();
+    Combo2_->clearEditText();
+    QStringList items;
+    for (const auto& entry : readFavorites(toLocal(programDir_)))
+        items.push_back(fromLocal(entry));
+    Combo2_->addItems(items);
+    Combo2_->setCurrentIndex(-1);
+    Combo2_->clearEditText();
+}
+
+void MainWindow::Command9_Click() {
+    try {
+        appendFavorite(toLocal(programDir_), toLocal(Combo2_->currentText()));
+    } catch (const FileError&) {
+        // Nothing is reported; the list is filled again from the unchanged file.
+    }
+    loadFavorites();
+}
+
+void MainWindow::clearfav_Click() {
+    try {
+        clearFavorites(toLocal(programDir_));
+    } catch (const FileError&) {
+        // No file to delete is the same as an empty list.
+    }
+    Combo2_->clear();
+    Combo2_->clearEditText();
+    message(tr("Favorite server list deleted!"));
+}
+
+// ---- mods, game directory and executable ----
+
+void MainWindow::Command13_Click() {
+    Combo1_->clear();
+    Combo1_->clearEditText();
+    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep())) {
+        Text5_->setText(Text5_->text() + sep());
+        SaveSettings();
+    }
+    GamePathWithoutExe = Text5_->text();
+    if (GamePathWithoutExe.isEmpty()) {
+        message(tr("Game path not set!"));
+        return;
+    }
+    const auto mods = findMods(toLocal(GamePathWithoutExe));
+    ScanDirIndex = mods.size();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(mods.size()));
+    for (const auto& m : mods)
+        items.push_back(fromLocal(m));
+    Combo1_->addItems(items);
+    Combo1_->setCurrentIndex(-1);
+    Combo1_->clearEditText();
+    if (!QuietScan)
+        message(fromLocal(modScanMessage(mods.size(), toLocal(GamePathWithoutExe))));
+}
+
+void MainWindow::Command12_Click() {
+    QString filters = tr("Morvane Executable file (*.exe)");
+#ifndef _WIN32
+    // The game's file may have no .exe ending here.
+    filters += QStringLiteral(";;") + tr("All files (*)");
+#endif
+    const auto chosen = prompts_.openFile(this, filters, QStringLiteral("morvane.exe"),
+                                          programDir_ + sep());
+    if (chosen)
+        Text1_->setText(*chosen);
+}
+
+void MainWindow::Command14_Click() {
+    if (!Form5_)
+        Form5_ = new GameDirectoryWindow(*this, Text5_, this);
+    if (!Form5_->isVisible())
+        Form5_->showCentred();
+}
+
+// ---- presets ----
+
+void MainWindow::addline(const QString& str, bool first) {
+    if (first)
+        rtb_.clear();
+    appendQuotedLine(rtb_, toLocal(str));
+}
+
+void MainWindow::SaveProfile() {
+    const LaunchOptions o = launchOptions();
+    PresetValues v;
+    v.mod = o.mod;
+    v.enableConsole = o.enableConsole;
+    v.fullscreen = o.fullscreen;
+    v.additional = o.additional;
+    v.enableCheats = o.enableCheats;
+    v.skipIntro = o.skipIntro;
+    v.setMaxFps = o.setMaxFps;
+    v.maxFps = o.maxFps;
+    v.server = o.server;
+    rtb_ = formatPreset(v);
+
+    const QString prompt = tr("Type the name of the new preset!") + QStringLiteral("\r\n") +
+                           tr("Note: Don't use the following characters: \\ / : * ? \" < > |");
+    PresetName = prompts_.input(this, prompt, tr("Preset name"), tr("My Morvane Preset"));
+    if (!PresetName.isEmpty()) {
+        const std::string name = toLocal(PresetName);
+        try {
+            if (!isValidPresetName(name))
+                throw FileError("invalid preset name", false);
+            saveFile(presetPathFor(toLocal(File1_->directory()), name), rtb_);
+        } catch (const FileError&) {
+            message(tr("Error while saving preset!"));
+            return;
+        }
+    }
+    File1_->refresh();
+}
+
+void MainWindow::LoadProfile() {
+    const std::string path = toLocal(File1_->directory() + sep() + File1_->selectedName());
+    const auto apply = [this](PresetField field, const std::string& text, int number) {
+        switch (field) {
+        case PresetField::Mod:
+            Combo1_->setEditText(fromLocal(text));
+            break;
+        case PresetField::EnableConsole:
+            setCheckValue(Check1_, number);
+            break;
+        case PresetField::Fullscreen:
+            setCheckValue(Check2_, number);
+            break;
+        case PresetField::Additional:
+            Text2_->setText(fromLocal(text));
+            break;
+        case PresetField::EnableCheats:
+            setCheckValue(Check3_, number);
+            break;
+        case PresetField::SkipIntro:
+            setCheckValue(Check4_, number);
+            break;
+        case PresetField::SetMaxFps:
+            setCheckValue(Check5_, number);
+            break;
+        case PresetField::MaxFps:
+            Text3_->setText(fromLocal(text));
+            break;
+        case PresetField::Server:
+            Combo2_->setEditText(fromLocal(text));
+            break;
+        }
+    };
+    // No selection names the directory itself, which cannot be read as a file.
+    switch (loadPreset(path, toLocal(PresetVersion), apply)) {
+    case PresetLoad::Loaded:
+        break;
+    case PresetLoad::BadHeader:
+        message(tr("Invalid or corrupted preset file!"));
+        break;
+    case PresetLoad::BadVersion:
+        message(tr("Invalid version!"));
+        break;
+    case PresetLoad::Failed:
+        message(tr("Error while loading preset!"));
+        break;
+    }
+}
+
+void MainWindow::Command2_Click() { LoadProfile(); }
+void MainWindow::File1_DblClick() { LoadProfile(); }
+void MainWindow::Command3_Click() { SaveProfile(); }
+
+void MainWindow::Command4_Click() {
+    PresetDirInput = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
+                                    File1_->directory());
+    if (PresetDirInput.isEmpty())
+        return;
+    if (!File1_->setDirectory(PresetDirInput))
+        message(tr("Invalid directory!"));
+}
+
+void MainWindow::changedir_Click() { Command4_Click(); }
+
+void MainWindow::ResetPRDir_Click() { File1_->setDirectory(programDir_ + sep()); }
+
+void MainWindow::Command5_Click() { File1_->refresh(); }
+
+void MainWindow::Command6_Click() {
+    const QString name = File1_->selectedName();
+    if (name.isEmpty()) {
+        message(tr("No file selected!"));
+    } else {
+        const QString path = File1_->directory() + sep() + name;
+        if (prompts_.question(this, tr("Delete file? (") + path + QLatin1Char(')'),
+                              QString::fromLatin1(kProgramTitle))) {
+            try {
+                deleteFile(toLocal(path));
+            } catch (const FileError&) {
+                // The list is re-read below, so a file that stayed is still shown.
+            }
+        }
+    }
+    File1_->refresh();
+}
+
+// ---- information windows ----
+
+void MainWindow::Command10_Click() {
+    if (!Form2_)
+        Form2_ = new AboutWindow(*this, this);
+    Form2_->showCentred();
+}
+
+bool MainWindow::openWebsite() { return openUrl_(QString::fromLatin1(kProjectWebsite)); }
+
+void MainWindow::Command15_Click() {
+    if (!openWebsite())
+        prompts_.message(this, tr("Shell32.dll not found!"), tr("Error!"),
+                         MessageIcon::Exclamation);
+}
+
+} // namespace morvane

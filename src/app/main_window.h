@@ -1,0 +1,150 @@
+#pragma once
+
+#include "launch/launch_options.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace morvane {
+
+class AboutWindow;
+class FileList;
+class GameDirectoryWindow;
+class Prompts;
+class ReadmeViewer;
+
+// The launcher's main window. Its controls hold the launch options and the
+// settings; the handlers below carry the names of the controls they serve.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    using UrlOpener = std::function<bool(const QString& url)>;
+
+    // `programDir` is where the settings files live: the directory of the
+    // running executable.
+    MainWindow(QString programDir, Prompts& prompts, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens the web site; the default hands it to the desktop's handler.
+    void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+    // What ends the program after the close sequence; the default leaves the event loop.
+    void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
+
+    QString programDir() const { return programDir_; }
+    Prompts& prompts() const { return prompts_; }
+
+    // Window-level variables.
+    QString Version;
+    QString GamePathWithoutExe;
+    QString CommandLine;
+    QString PresetVersion;
+    bool CloseAfterStart = false;
+    QString PresetName;
+    QString PresetDirInput;
+    bool QuietScan = false;
+    // Index of the mod scan's loop. Wide enough for any real directory.
+    std::size_t ScanDirIndex = 0;
+
+    LaunchOptions launchOptions() const;
+
+    // Startup and shutdown.
+    void Form_Load();
+    void Form_Unload();
+
+    // Command line and game start.
+    void generateCode();
+    void Command1_Click();
+    void run_Click();
+    void Command7_Click();
+    void showc_Click();
+    void Command8_Click();
+    void Check5_Click();
+    void closeif_Click();
+
+    // Settings files.
+    void SaveSettings();
+
+    // Quitting.
+    void Command11_Click();
+    void quit_Click();
+
+    // Favourite servers.
+    void loadFavorites();
+    void Command9_Click();
+    void clearfav_Click();
+
+    // Mods, game directory and executable.
+    void Command13_Click();
+    void Command12_Click();
+    void Command14_Click();
+
+    // Presets.
+    void addline(const QString& str, bool first);
+    void SaveProfile();
+    void LoadProfile();
+    void Command2_Click();
+    void File1_DblClick();
+    void Command3_Click();
+    void Command4_Click();
+    void changedir_Click();
+    void ResetPRDir_Click();
+    void Command5_Click();
+    void Command6_Click();
+
+    // Information windows.
+    void Command10_Click();
+    void Command15_Click();
+    bool openWebsite();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void SaveExePath(); // throws FileError
+    void readExePathSetting(); // throws FileError
+    void readOtherSettingsSetting();
+    void message(const QString& text);
+
+    QString programDir_;
+    Prompts& prompts_;
+    UrlOpener openUrl_;
+    std::function<void()> endProgram_;
+    bool unloaded_ = false;
+    std::string rtb_; // the preset being built by addline
+
+    QGroupBox* Frame1_ = nullptr;
+    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* Frame3_ = nullptr;
+    QGroupBox* Frame4_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QLineEdit* Text3_ = nullptr;
+    QLineEdit* Text5_ = nullptr;
+    QPlainTextEdit* Text4_ = nullptr;
+    QComboBox* Combo1_ = nullptr;
+    QComboBox* Combo2_ = nullptr;
+    QCheckBox* Check1_ = nullptr;
+    QCheckBox* Check2_ = nullptr;
+    QCheckBox* Check3_ = nullptr;
+    QCheckBox* Check4_ = nullptr;
+    QCheckBox* Check5_ = nullptr;
+    FileList* File1_ = nullptr;
+    QAction* closeif_ = nullptr;
+
+    QPointer<AboutWindow> Form2_;
+    QPointer<GameDirectoryWindow> Form5_;
+};
+
+} // namespace morvane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QString>
+#include <QToolButton>
+#include <string>
+
+namespace morvane {
+
+// Text crosses between Qt and core here only: core holds the system's 8-bit text.
+inline std::string toLocal(const QString& s) { return s.toLocal8Bit().toStdString(); }
+inline QString fromLocal(const std::string& s) {
+    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
+int checkValue(const QCheckBox* box);
+void setCheckValue(QCheckBox* box, int value);
+
+// A large button with a small image above a bold caption.
+QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const QString& caption,
+                               const QSize& iconSize);
+
+// A list of the preset files of one directory: names that match "*.lpr*",
+// sorted by name, hidden files left out.
+class FileList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    // Shows the directory; false (and the list unchanged) when it cannot be listed.
+    bool setDirectory(const QString& directory);
+    // The directory shown, without a closing separator (a root keeps its own).
+    QString directory() const { return directory_; }
+    // The selected file name, empty when nothing is selected.
+    QString selectedName() const;
+    // Lists the directory again as it is now.
+    void refresh();
+
+private:
+    QString directory_;
+};
+
+} // namespace morvane
+
+namespace morvane {
+// Places a top-level window in the middle of its screen.
+void centreOnScreen(QWidget* window);
+// A label that reports a click, for links.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+} // namespace morvane

@@ -1,0 +1,43 @@
+#include "favorites/favorites_file.h"
+
+#include "storage/field_reader.h"
+#include "storage/paths.h"
+#include "storage/quoted_lines.h"
+#include "storage/text_file.h"
+
+namespace morvane {
+
+std::string favoritesFileOf(const std::string& programDir) {
+    return joinPath(programDir, kFavoritesFile);
+}
+
+std::vector<std::string> readFavorites(const std::string& programDir) {
+    std::vector<std::string> entries;
+    std::string text;
+    try {
+        text = loadFile(favoritesFileOf(programDir));
+    } catch (const FileError&) {
+        return entries;
+    }
+    FieldReader reader(std::move(text));
+    while (auto field = reader.next())
+        entries.push_back(std::move(*field));
+    return entries;
+}
+
+void appendFavorite(const std::string& programDir, const std::string& server) {
+    const std::string path = favoritesFileOf(programDir);
+    std::string text;
+    try {
+        text = loadFile(path);
+    } catch (const FileError& e) {
+        if (!e.missing())
+            throw;
+    }
+    appendQuotedLine(text, server);
+    saveFile(path, text);
+}
+
+void clearFavorites(const std::string& programDir) { deleteFile(favoritesFileOf(programDir)); }
+
+} // namespace morvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+inline constexpr const char* kFavoritesFile = "favorites.lst";
+
+std::string favoritesFileOf(const std::string& programDir);
+
+// The entries of favorites.lst in file order: every field is one entry. A
+// missing or unreadable file gives none; a file that ends inside an entry
+// gives the entries before it.
+std::vector<std::string> readFavorites(const std::string& programDir);
+
+// Adds one entry at the end. A file that exists but cannot be read is left
+// alone and FileError is thrown, so no saved favourite is ever lost.
+void appendFavorite(const std::string& programDir, const std::string& server);
+
+// Deletes favorites.lst. Throws FileError when it cannot (missing, no rights).
+void clearFavorites(const std::string& programDir);
+
+} // namespace morvane

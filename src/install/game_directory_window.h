@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QListWidget>
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace morvane {
+
+class MainWindow;
+
+// A directory list: the open directory with the directories above it, then
+// its sub-directories. A double-click opens an entry; a single click only
+// highlights it.
+class DirectoryList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+    // Opens the directory; false, and nothing changed, when it cannot be listed.
+    bool open(const QString& path);
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// "Set game directory": picks the game directory with a drive list and a
+// directory list. Shown without blocking the main window; Save and Back only hide it.
+class GameDirectoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox, QWidget* parent);
+    void showCentred();
+
+    void Drive1_Change();
+    void Command1_Click(); // Save
+    void Command2_Click(); // Back
+
+private:
+    QString driveOf(const QString& path) const;
+    void selectDrive(const QString& drive);
+
+    MainWindow& main_;
+    QLineEdit* gameDirectoryBox_;
+    QComboBox* Drive1_;
+    DirectoryList* Dir1_;
+    bool shownOnce_ = false;
+};
+
+} // namespace morvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The mods of a game directory: its sub-directories, in name order, that hold a
+// file ending exactly in ".pk4" (case-sensitive, not hidden) directly inside.
+// A directory that does not exist or cannot be listed has none.
+std::vector<std::string> findMods(const std::string& gameDirectory);
+
+// The result message of a scan, e.g. "2 folders found in C:\Games\ directory".
+std::string modScanMessage(std::size_t count, const std::string& gameDirectory);
+
+} // namespace morvane

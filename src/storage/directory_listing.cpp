@@ -1,0 +1,95 @@
+#include "storage/directory_listing.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
+namespace morvane {
+
+bool nameLess(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return ca < cb;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+#ifdef _WIN32
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
+    if (directory.empty())
+        return std::nullopt;
+    std::string pattern = directory;
+    if (pattern.back() != '\\' && pattern.back() != '/')
+        pattern.push_back('\\');
+    pattern.push_back('*');
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(std::vector<DirectoryEntry>{})
+                                                      : std::nullopt;
+    std::vector<DirectoryEntry> out;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        DirectoryEntry e;
+        e.name = name;
+        e.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        e.isFile = !e.isDirectory;
+        e.hidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+        out.push_back(std::move(e));
+    } while (FindNextFileA(h, &data));
+    FindClose(h);
+    return out;
+}
+
+#else
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
+    if (directory.empty())
+        return std::nullopt;
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir)
+        return std::nullopt;
+    const int dfd = ::dirfd(dir);
+    std::vector<DirectoryEntry> out;
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..")
+            continue;
+        DirectoryEntry e;
+        e.name = name;
+        e.hidden = name.front() == '.';
+        if (d->d_type == DT_DIR) {
+            e.isDirectory = true;
+        } else if (d->d_type == DT_REG) {
+            e.isFile = true;
+        } else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
+                e.isDirectory = S_ISDIR(st.st_mode);
+                e.isFile = S_ISREG(st.st_mode);
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    return out;
+}
+
+#endif
+
+} // namespace morvane

@@ -1,0 +1,56 @@
+#include "storage/settings_files.h"
+
+#include "storage/field_reader.h"
+#include "storage/paths.h"
+#include "storage/quoted_lines.h"
+#include "storage/text_file.h"
+
+namespace morvane {
+
+std::string exePathFileOf(const std::string& programDir) {
+    return joinPath(programDir, kExePathFile);
+}
+
+void saveExePath(const std::string& programDir, const std::string& exePath) {
+    saveFile(exePathFileOf(programDir), exePath);
+}
+
+std::string readExePath(const std::string& programDir) {
+    return loadFile(exePathFileOf(programDir));
+}
+
+std::string otherSettingsFileOf(const std::string& programDir) {
+    return joinPath(programDir, kOtherSettingsFile);
+}
+
+std::string formatOtherSettings(const OtherSettings& settings) {
+    return quotedLines({settings.closeAfterStart ? "1" : "0", settings.gameDirectory,
+                        settings.presetDirectory});
+}
+
+void saveOtherSettings(const std::string& programDir, const OtherSettings& settings) {
+    saveFile(otherSettingsFileOf(programDir), formatOtherSettings(settings));
+}
+
+OtherSettingsRead readOtherSettings(const std::string& programDir) {
+    OtherSettingsRead out;
+    std::string text;
+    try {
+        text = loadFile(otherSettingsFileOf(programDir));
+    } catch (const FileError&) {
+        return out; // every field empty
+    }
+    FieldReader reader(std::move(text));
+    // A field the file does not have reads as empty rather than keeping the
+    // value of the field before it.
+    const std::string first = reader.next().value_or("");
+    if (first == "1")
+        out.closeAfterStart = true;
+    else if (first == "0")
+        out.closeAfterStart = false;
+    out.gameDirectory = reader.next().value_or("");
+    out.presetDirectory = reader.next().value_or("");
+    return out;
+}
+
+} // namespace morvane

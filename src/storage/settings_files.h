@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+inline constexpr const char* kExePathFile = "exepath.set";
+inline constexpr const char* kOtherSettingsFile = "other.set";
+inline constexpr const char* kDefaultExeName = "morvane.exe";
+
+// exepath.set holds the executable path and nothing else: no quotes, no line end.
+std::string exePathFileOf(const std::string& programDir);
+void saveExePath(const std::string& programDir, const std::string& exePath); // throws FileError
+std::string readExePath(const std::string& programDir);                     // throws FileError
+
+// other.set: three quoted lines.
+struct OtherSettings {
+    bool closeAfterStart = false;
+    std::string gameDirectory;
+    std::string presetDirectory;
+};
+
+std::string otherSettingsFileOf(const std::string& programDir);
+std::string formatOtherSettings(const OtherSettings& settings);
+void saveOtherSettings(const std::string& programDir, const OtherSettings& settings); // throws
+
+// What other.set holds, field by field. A field the file does not have (file
+// missing or cut short) comes out empty. closeAfterStart is set only when the
+// first field is exactly 1 or 0.
+struct OtherSettingsRead {
+    std::optional<bool> closeAfterStart;
+    std::string gameDirectory;
+    std::string presetDirectory;
+};
+OtherSettingsRead readOtherSettings(const std::string& programDir); // never throws
+
+} // namespace morvane
