@@ -5,15 +5,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFont>
 #include <QUrl>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
-    QApplication::setFont(font);
+    morvane::applyLauncherFont();
     // The main window decides when the program ends: closing it ends
     // everything, also while other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);

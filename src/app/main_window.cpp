@@ -69,9 +69,11 @@ void MainWindow::buildControls() {
         switch (c.kind) {
         case ControlKind::Frame:
             w = new QGroupBox(tr(c.caption), parent);
+            w->setStyleSheet(frameStyle());
             break;
         case ControlKind::Label:
             w = new QLabel(tr(c.caption), parent);
+            fitCaption(w, tr(c.caption), twips(c.width));
             break;
         case ControlKind::TextBox:
             w = new QLineEdit(QString::fromLatin1(c.caption), parent);

@@ -4,6 +4,8 @@
 #include "storage/paths.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <algorithm>
 
 namespace morvane {
 
@@ -26,6 +28,17 @@ void setCheckValue(QCheckBox* box, int value) {
     box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
     // Only a preset can grey a box; once it holds 0 or 1 again a click just ticks.
     box->setTristate(false);
+}
+
+void fitCaption(QWidget* widget, const QString& caption, int width) {
+    QFont font = widget->font();
+    const int needed = QFontMetrics(font).horizontalAdvance(caption);
+    if (needed <= width || needed == 0)
+        return;
+    // Sans-serif faces here are wider than the ones the layout was drawn
+    // with; a slightly condensed face reads better than a clipped caption.
+    font.setStretch(std::max(75, width * 100 / needed));
+    widget->setFont(font);
 }
 
 QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const QString& caption,
@@ -99,6 +112,28 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+} // namespace morvane
+
+#include <QApplication>
+
+namespace morvane {
+
+void applyLauncherFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                      QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    QApplication::setFont(font);
+}
+
+QString frameStyle() {
+    return QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                          " margin-top: 6px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                          " left: 6px; padding: 0 2px; }");
 }
 
 } // namespace morvane

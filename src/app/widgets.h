@@ -19,6 +19,9 @@ inline QString fromLocal(const std::string& s) {
 int checkValue(const QCheckBox* box);
 void setCheckValue(QCheckBox* box, int value);
 
+// Narrows a caption's font just enough to fit `width` pixels, when it would not.
+void fitCaption(QWidget* widget, const QString& caption, int width);
+
 // A large button with a small image above a bold caption.
 QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const QString& caption,
                                const QSize& iconSize);
@@ -59,4 +62,12 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+} // namespace morvane
+
+namespace morvane {
+// The launcher's application font: 8.25-point sans-serif, with Arial-like
+// metrics where such a font is installed, so every caption fits its box.
+void applyLauncherFont();
+// The frame look: the caption sits on the frame's top border.
+QString frameStyle();
 } // namespace morvane
