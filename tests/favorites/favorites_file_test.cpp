@@ -1,1 +1,51 @@
+#include "favorites/favorites_file.h"
+
+#include "storage/text_file.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using test::TempDir;
+using V = std::vector<std::string>;
+
+TEST(Favorites, AppendWritesQuotedLinesOldestFirst) {
+    TempDir dir;
+    appendFavorite(dir.str(), "10.0.0.1");
+    EXPECT_EQ(test::readBytes(dir / "favorites.lst"), "\"10.0.0.1\"");
+    appendFavorite(dir.str(), "10.0.0.1");
+    appendFavorite(dir.str(), "");
+    appendFavorite(dir.str(), "a, b");
+    EXPECT_EQ(test::readBytes(dir / "favorites.lst"),
+              "\"10.0.0.1\"\r\n\"10.0.0.1\"\r\n\"\"\r\n\"a, b\"");
+    EXPECT_EQ(readFavorites(dir.str()), (V{"10.0.0.1", "10.0.0.1", "", "a, b"}));
+}
+
+TEST(Favorites, HandMadeFilesReadFieldByField) {
+    TempDir dir;
+    test::writeBytes(dir / "favorites.lst", "\"one\",two\r\n\"three");
+    EXPECT_EQ(readFavorites(dir.str()), (V{"one", "two", "three"}));
+    TempDir none;
+    EXPECT_EQ(readFavorites(none.str()), V{});
+}
+
+TEST(Favorites, UnreadableFileIsNeverReplaced) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "favorites.lst");
+    EXPECT_THROW(appendFavorite(dir.str(), "x"), FileError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "favorites.lst"));
+    EXPECT_EQ(readFavorites(dir.str()), V{});
+}
+
+TEST(Favorites, ClearDeletesTheFile) {
+    TempDir dir;
+    appendFavorite(dir.str(), "x");
+    clearFavorites(dir.str());
+    EXPECT_FALSE(test::exists(dir / "favorites.lst"));
+    EXPECT_THROW(clearFavorites(dir.str()), FileError);
+}
+
+} // namespace
+} // namespace morvane

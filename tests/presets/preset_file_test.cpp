@@ -1,1 +1,132 @@
+#include "presets/preset_file.h"
+
+#include "presets/preset_list.h"
+#include "storage/paths.h"
+#include "storage/text_file.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+using test::TempDir;
+
+struct Applied {
+    std::vector<std::pair<PresetField, std::string>> values;
+    PresetApply sink() {
+        return [this](PresetField f, const std::string& text, int number) {
+            values.emplace_back(f, isCheckField(f) ? std::to_string(number) : text);
+        };
+    }
+};
+
+TEST(PresetFile, KnownOptionsGiveKnownBytes) {
+    PresetValues v;
+    v.mod = "mymod";
+    v.enableConsole = 1;
+    v.fullscreen = 0;
+    v.additional = "+exec a.cfg, +set b 1";
+    v.maxFps = "120";
+    v.setMaxFps = 1;
+    v.server = "10.0.0.1";
+    EXPECT_EQ(formatPreset(v), "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n"
+                               "\"0\"\r\n\"+exec a.cfg, +set b 1\"\r\n\"1\"\r\n\"1\"\r\n\"1\"\r\n"
+                               "\"120\"\r\n\"10.0.0.1\"");
+}
+
+TEST(PresetFile, SavedValuesLoadBackInOrder) {
+    TempDir dir;
+    PresetValues v;
+    v.mod = " my mod";
+    v.additional = " +a, b ,c ";
+    v.enableCheats = 0;
+    v.server = "srv, 2";
+    saveFile(dir / "p.lpr", formatPreset(v));
+    Applied got;
+    ASSERT_EQ(loadPreset(dir / "p.lpr", "1.0", got.sink()), PresetLoad::Loaded);
+    using F = PresetField;
+    const decltype(got.values) expected{
+        {F::Mod, " my mod"}, {F::EnableConsole, "0"}, {F::Fullscreen, "1"},
+        {F::Additional, " +a, b ,c "}, {F::EnableCheats, "0"}, {F::SkipIntro, "1"},
+        {F::SetMaxFps, "0"}, {F::MaxFps, "60"}, {F::Server, "srv, 2"}};
+    EXPECT_EQ(got.values, expected);
+}
+
+TEST(PresetFile, FailuresApplyExactlyTheValuesReadBeforeThem) {
+    const std::string head = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        PresetLoad outcome;
+        std::size_t applied;
+    } cases[] = {
+        {"empty file", "", PresetLoad::Failed, 0},
+        {"header only", "\"Morvane Launcher Profile\"", PresetLoad::Failed, 0},
+        {"header and version only", head, PresetLoad::Failed, 0},
+        {"header in other case", "\"morvane launcher profile\"\r\n\"1.0\"", PresetLoad::BadHeader, 0},
+        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"\r\n\"m\"", PresetLoad::BadVersion, 0},
+        {"ends after line 6", head + "\"m\"\r\n\"1\"\r\n\"0\"\r\n\"+x\"", PresetLoad::Failed, 4},
+        {"check box x", head + "\"m\"\r\n\"x\"", PresetLoad::Failed, 1},
+        {"check box 3", head + "\"m\"\r\n\"1\"\r\n\"3\"", PresetLoad::Failed, 2},
+        {"greyed 2 is taken", head + "\"m\"\r\n\"2\"", PresetLoad::Failed, 2},
+        {"more than eleven lines", head + "\"\"\r\n\"0\"\r\n\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n"
+                                          "\"0\"\r\n\"60\"\r\n\"\"\r\n\"extra\"",
+         PresetLoad::Loaded, 9},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        test::writeBytes(dir / "p.lpr", c.bytes);
+        Applied got;
+        EXPECT_EQ(loadPreset(dir / "p.lpr", "1.0", got.sink()), c.outcome) << c.what;
+        EXPECT_EQ(got.values.size(), c.applied) << c.what;
+    }
+}
+
+TEST(PresetFile, MissingFileOrDirectoryFailsAndLeavesNothingOpen) {
+    TempDir dir;
+    Applied got;
+    EXPECT_EQ(loadPreset(dir / "none.lpr", "1.0", got.sink()), PresetLoad::Failed);
+    EXPECT_EQ(loadPreset(dir.str() + "/", "1.0", got.sink()), PresetLoad::Failed);
+    test::writeBytes(dir / "bad.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"m\"\r\n\"x\"");
+    EXPECT_EQ(loadPreset(dir / "bad.lpr", "1.0", got.sink()), PresetLoad::Failed);
+    // Right after the failed load the file can be replaced and deleted.
+    saveFile(dir / "bad.lpr", formatPreset({}));
+    deleteFile(dir / "bad.lpr");
+    EXPECT_FALSE(test::exists(dir / "bad.lpr"));
+}
+
+TEST(PresetFile, ValueWithAQuoteReadsBackCutThere) {
+    TempDir dir;
+    PresetValues v;
+    v.additional = "say \"hi\" now";
+    saveFile(dir / "q.lpr", formatPreset(v));
+    Applied got;
+    EXPECT_EQ(loadPreset(dir / "q.lpr", "1.0", got.sink()), PresetLoad::Loaded);
+    EXPECT_EQ(got.values[3].second, "say ");
+}
+
+TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
+    for (char c : std::string("\\/:*?\"<>|"))
+        EXPECT_FALSE(isValidPresetName(std::string("a") + c + "b")) << c;
+    EXPECT_TRUE(isValidPresetName("My Morvane Preset"));
+    EXPECT_TRUE(isValidPresetName("x.lpr"));
+    EXPECT_EQ(presetPathFor("d", "x.lpr"), std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
+}
+
+TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
+    TempDir dir;
+    for (const char* name : {"b.lpr", "A.lpr", "x.lpr.bak", "c.lpr.lpr", "notes.txt", ".hidden.lpr",
+                             "lpr", "zlpr"})
+        test::writeBytes(dir / name, "x");
+    std::filesystem::create_directory(dir / "folder.lpr");
+    const auto names = listPresets(dir.str());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (std::vector<std::string>{"A.lpr", "b.lpr", "c.lpr.lpr", "x.lpr.bak"}));
+    EXPECT_FALSE(listPresets(dir / "missing"));
+    EXPECT_FALSE(listPresets(""));
+}
+
+} // namespace
+} // namespace morvane

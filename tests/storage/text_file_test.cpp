@@ -1,1 +1,101 @@
+#include "storage/text_file.h"
+
+#include "storage/paths.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using test::TempDir;
+
+TEST(TextFile, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
+    TempDir dir;
+    const std::string bytes = std::string("\"a\"\r\n\"b,c\"\r\n\0x\xff", 14);
+    saveFile(dir / "f.set", bytes);
+    EXPECT_EQ(test::readBytes(dir / "f.set"), bytes);
+    EXPECT_EQ(loadFile(dir / "f.set"), bytes);
+    saveFile(dir / "f.set", "");
+    EXPECT_EQ(loadFile(dir / "f.set"), "");
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+}
+
+TEST(TextFile, SaveReplacesAnExistingFile) {
+    TempDir dir;
+    test::writeBytes(dir / "f.set", "old and longer");
+    saveFile(dir / "f.set", "new");
+    EXPECT_EQ(test::readBytes(dir / "f.set"), "new");
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+}
+
+TEST(TextFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    // The target is a directory: nothing can be renamed over it.
+    std::filesystem::create_directory(dir / "target");
+    EXPECT_THROW(saveFile(dir / "target", "x"), FileError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "target"));
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+
+    // The directory does not exist.
+    EXPECT_THROW(saveFile(dir / "missing/f.set", "x"), FileError);
+
+    // The temporary's place is taken by a directory: the old file stays whole.
+    test::writeBytes(dir / "f.set", "old");
+    std::filesystem::create_directory(temporaryPathFor(dir / "f.set"));
+    EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError);
+    EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
+}
+
+TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
+    TempDir dir;
+    const std::string target = dir / "other.set";
+    const std::string tmp = temporaryPathFor(target);
+    EXPECT_EQ(tmp, dir / ".other.set.saving");
+    test::writeBytes(target, "old");
+    test::writeBytes(tmp, "torn half-writ");
+    EXPECT_EQ(loadFile(target), "old");
+    saveFile(target, "new");
+    EXPECT_EQ(test::readBytes(target), "new");
+    EXPECT_FALSE(test::exists(tmp));
+}
+
+TEST(TextFile, LoadTellsMissingFromUnreadable) {
+    TempDir dir;
+    try {
+        loadFile(dir / "none");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.missing());
+    }
+    std::filesystem::create_directory(dir / "adir");
+    try {
+        loadFile(dir / "adir");
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_FALSE(e.missing());
+    }
+}
+
+TEST(TextFile, DeleteRemovesOneFileAndReportsFailures) {
+    TempDir dir;
+    test::writeBytes(dir / "x.lpr", "x");
+    deleteFile(dir / "x.lpr");
+    EXPECT_FALSE(test::exists(dir / "x.lpr"));
+    EXPECT_THROW(deleteFile(dir / "x.lpr"), FileError);
+    std::filesystem::create_directory(dir / "d.lpr");
+    EXPECT_THROW(deleteFile(dir / "d.lpr"), FileError);
+    EXPECT_TRUE(test::exists(dir / "d.lpr"));
+}
+
+TEST(Paths, JoinAddsOneSeparatorAndNeverNormalises) {
+    const std::string s(1, kSeparator);
+    EXPECT_EQ(joinPath("a", "b"), "a" + s + "b");
+    EXPECT_EQ(joinPath("a" + s, "b"), "a" + s + s + "b");
+    EXPECT_EQ(joinPath("", "b"), s + "b");
+    EXPECT_EQ(withoutClosingSeparator("a" + s + s), "a");
+    EXPECT_EQ(withoutClosingSeparator(s), s);
+}
+
+} // namespace
+} // namespace morvane
