@@ -1,0 +1,186 @@
+// Startup, quitting and the game start through the main window.
+#include "game_helper.h"
+#include "ui_fixture.h"
+
+#include <QAbstractButton>
+
+namespace morvane::test {
+namespace {
+
+using LifecycleTest = WindowTest;
+
+std::string sep() { return std::string(1, QDir::separator().toLatin1()); }
+
+TEST_F(LifecycleTest, FirstStartWritesTheDefaultPathAndNothingElse) {
+    writeBytes(programDir / "favorites.lst", "\"srv\"");
+    open();
+    EXPECT_EQ(window->windowTitle(), "Morvane Launcher 1.1");
+    EXPECT_EQ(window->Version, "1.1");
+    EXPECT_EQ(window->PresetVersion, "1.0");
+    EXPECT_EQ(file("exepath.set"), programDir.str() + sep() + "morvane.exe");
+    EXPECT_FALSE(exists(programDir / "other.set"));
+    EXPECT_EQ(items("Combo2"), QStringList{"srv"});
+    EXPECT_TRUE(text("Text5")->text().isEmpty());
+    EXPECT_FALSE(action("closeif")->isChecked());
+    EXPECT_TRUE(prompts.calls.empty()) << "no scan, no question";
+}
+
+TEST_F(LifecycleTest, StartWithoutOtherSetShowsGamePathNotSet) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    open();
+    EXPECT_EQ(text("Text1")->text(), "/games/morvane");
+    EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
+    EXPECT_TRUE(text("Text5")->text().isEmpty());
+    EXPECT_FALSE(action("closeif")->isChecked());
+}
+
+TEST_F(LifecycleTest, FullStartReadsBothFilesFromTheProgramDirectory) {
+    TempDir game, presets, elsewhere;
+    writeBytes(game / "mymod/a.pk4", "x");
+    writeBytes(presets / "p.lpr", "x");
+    writeBytes(programDir / "exepath.set", "exe path");
+    writeBytes(programDir / "other.set",
+               "\"1\"\r\n\"" + game.str() + sep() + "\"\r\n\"" + presets.str() + "\"");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere.path());
+    writeBytes(elsewhere / "exepath.set", "wrong");
+    open();
+    std::filesystem::current_path(cwd);
+
+    EXPECT_EQ(text("Text1")->text(), "exe path");
+    EXPECT_TRUE(action("closeif")->isChecked());
+    EXPECT_EQ(text("Text5")->text(), q(game.str() + sep()));
+    EXPECT_EQ(window->GamePathWithoutExe, q(game.str() + sep()));
+    EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
+    EXPECT_EQ(items("Combo1"), QStringList{"mymod"});
+    EXPECT_TRUE(combo("Combo1")->currentText().isEmpty()) << "the window opens with no mod";
+    EXPECT_TRUE(prompts.calls.empty()) << "the start-up scan is quiet";
+    EXPECT_FALSE(window->QuietScan);
+}
+
+TEST_F(LifecycleTest, UnusablePresetDirectoryFallsBackToTheProgramDirectory) {
+    writeBytes(programDir / "exepath.set", "x");
+    writeBytes(programDir / "mine.lpr", "x");
+    writeBytes(programDir / "other.set", "\"7\"\r\n\"\"\r\n\"" + programDir.str() + "/gone\"");
+    open();
+    EXPECT_EQ(items("File1"), QStringList{"mine.lpr"});
+    EXPECT_FALSE(action("closeif")->isChecked()) << "7 leaves the item as it was";
+}
+
+TEST_F(LifecycleTest, QuitButtonSavesBothFilesBeforeAsking) {
+    open();
+    text("Text1")->setText("C:\\x, y\\morvane.exe");
+    text("Text5")->setText(" D:\\Games, Morvane\\");
+    prompts.questionAnswers = {false};
+    get<QAbstractButton>("Command11")->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].kind, PromptCall::Question);
+    EXPECT_EQ(prompts.calls[0].text, "Quit?");
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
+    EXPECT_EQ(file("exepath.set"), "C:\\x, y\\morvane.exe");
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\" D:\\Games, Morvane\\\"\r\n\"" + programDir.str() + "\"");
+    EXPECT_EQ(programEnds, 0);
+
+    action("closeif")->trigger();
+    prompts.questionAnswers = {true};
+    get<QAbstractButton>("Command11")->click();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(file("other.set").substr(0, 3), "\"1\"");
+}
+
+TEST_F(LifecycleTest, QuitMenuAndClosingTheWindowSaveAndEnd) {
+    open();
+    text("Text5")->setText("/g/");
+    action("quit")->trigger();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"/g/\"\r\n\"" + programDir.str() + "\"");
+
+    window.reset();
+    open();
+    window->Command10_Click(); // an About window open beside it goes too
+    window->close();
+    EXPECT_EQ(programEnds, 2);
+    EXPECT_FALSE(window->findChild<QWidget*>("Form2")->isVisible());
+}
+
+TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
+    window = std::make_unique<MainWindow>(q(programDir / "does-not-exist"), prompts);
+    window->setProgramEnd([this] { ++programEnds; });
+    window->Form_Load();
+    window->quit_Click();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(entryCount(programDir.str()), 0u);
+}
+
+class GameStartTest : public WindowTest {
+protected:
+    GameRecorder recorder;
+    std::string game;
+    void SetUp() override {
+        game = programDir / "Game Folder/morvane";
+        installGame(game);
+        open();
+        text("Text1")->setText(q(game));
+    }
+};
+
+TEST_F(GameStartTest, RunGameStartsTheGameWithTheWindowsOptions) {
+    combo("Combo1")->setEditText("mymod");
+    check("Check1")->setCheckState(Qt::Checked);
+    text("Text2")->setText("; touch " + q(programDir / "pwned") + " $(id) | cat `id`");
+    get<QAbstractButton>("Command1")->click();
+    action("run")->trigger();
+    const auto runs = recorder.wait(2);
+    ASSERT_EQ(runs.size(), 2u) << "each press starts the game once";
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.args[0], "+set");
+        EXPECT_EQ(run.args[2], "mymod");
+        EXPECT_NE(std::find(run.args.begin(), run.args.end(), "$(id)"), run.args.end());
+    }
+    EXPECT_FALSE(exists(programDir / "pwned"));
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(file("exepath.set"), game);
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(GameStartTest, MissingExecutableShowsTheMessageAndKeepsThePath) {
+    action("closeif")->trigger();
+    const std::string missing = programDir / "no game here";
+    text("Text1")->setText(q(missing));
+    get<QAbstractButton>("Command1")->click();
+    EXPECT_EQ(prompts.messages(), QStringList{"Error! Bad exe filename, or invalid values!"});
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
+    EXPECT_EQ(prompts.calls[0].icon, MessageIcon::None);
+    EXPECT_EQ(file("exepath.set"), missing);
+    EXPECT_EQ(programEnds, 0) << "a failed start keeps the launcher open";
+
+    text("Text1")->clear();
+    get<QAbstractButton>("Command1")->click();
+    EXPECT_EQ(prompts.messages().size(), 2);
+}
+
+TEST_F(GameStartTest, CloseAfterStartSavesAndEndsWhileTheGameRuns) {
+    ::setenv("MORVANE_FAKE_GAME_SLEEP", "2", 1);
+    action("closeif")->trigger();
+    get<QAbstractButton>("Command1")->click();
+    ::unsetenv("MORVANE_FAKE_GAME_SLEEP");
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(file("other.set").substr(0, 3), "\"1\"");
+    EXPECT_EQ(file("exepath.set"), game);
+    EXPECT_EQ(recorder.wait(1).size(), 1u);
+}
+
+TEST_F(GameStartTest, OpenPreviewKeepsItsLineWhenTheGameStarts) {
+    window->Command7_Click();
+    const QString shown = get<QPlainTextEdit>("Text4")->toPlainText();
+    check("Check1")->setCheckState(Qt::Checked);
+    window->Command1_Click();
+    EXPECT_EQ(get<QPlainTextEdit>("Text4")->toPlainText(), shown);
+    EXPECT_TRUE(window->CommandLine.contains("com_allowConsole"));
+    EXPECT_EQ(recorder.wait(1).size(), 1u);
+}
+
+} // namespace
+} // namespace morvane::test
