@@ -1,0 +1,286 @@
+// Saving, loading and managing presets through the main window.
+#include "app/widgets.h"
+#include "ui_fixture.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+namespace morvane::test {
+namespace {
+
+class PresetsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        writeBytes(programDir / "exepath.set", "x");
+        writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "/\"\r\n\"\"");
+        open();
+    }
+    QListWidget* list() const { return get<QListWidget>("File1"); }
+    void select(const QString& name) const {
+        const auto found = list()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list()->setCurrentItem(found[0]);
+    }
+    // The nine preset values as the controls show them.
+    QStringList values() const {
+        return {combo("Combo1")->currentText(), QString::number(check("Check1")->checkState()),
+                QString::number(check("Check2")->checkState()), text("Text2")->text(),
+                QString::number(check("Check3")->checkState()),
+                QString::number(check("Check4")->checkState()),
+                QString::number(check("Check5")->checkState()), text("Text3")->text(),
+                combo("Combo2")->currentText()};
+    }
+    void setDistinctValues() const {
+        combo("Combo1")->setEditText("before");
+        check("Check1")->setCheckState(Qt::Unchecked);
+        check("Check2")->setCheckState(Qt::Unchecked);
+        text("Text2")->setText("before");
+        check("Check3")->setCheckState(Qt::Unchecked);
+        check("Check4")->setCheckState(Qt::Unchecked);
+        check("Check5")->setCheckState(Qt::Unchecked);
+        text("Text3")->setText("before");
+        combo("Combo2")->setEditText("before");
+    }
+    TempDir game;
+};
+
+const std::string kPreset = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n\"1\"\r\n"
+                            "\"+exec a.cfg, +b\"\r\n\"1\"\r\n\"1\"\r\n\"1\"\r\n\"144\"\r\n\"srv\"";
+
+TEST_F(PresetsTest, SaveWritesTheKnownBytesAndLoadRestoresAllNine) {
+    combo("Combo1")->setEditText("mymod");
+    check("Check1")->setCheckState(Qt::Checked);
+    text("Text2")->setText("+exec a.cfg, +b");
+    check("Check5")->setCheckState(Qt::Checked);
+    text("Text3")->setText("144");
+    combo("Combo2")->setEditText("srv");
+    const QStringList saved = values();
+    prompts.inputAnswers = {"mine"};
+    get<QAbstractButton>("Command3")->click();
+
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text,
+              "Type the name of the new preset!\r\nNote: Don't use the following characters: "
+              "\\ / : * ? \" < > |");
+    EXPECT_EQ(prompts.calls[0].title, "Preset name");
+    EXPECT_EQ(prompts.calls[0].answer, "My Morvane Preset");
+    EXPECT_EQ(window->PresetName, "mine");
+    EXPECT_EQ(file("mine.lpr"), kPreset);
+    EXPECT_EQ(items("File1"), QStringList{"mine.lpr"}) << "listed at once";
+
+    setDistinctValues();
+    select("mine.lpr");
+    get<QAbstractButton>("Command2")->click();
+    EXPECT_EQ(values(), saved);
+    EXPECT_TRUE(text("Text3")->isEnabled()) << "loading a ticked max-FPS box enables the box";
+    EXPECT_EQ(prompts.calls.size(), 1u) << "a good load shows nothing";
+}
+
+TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
+    const std::string head = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* message;
+        int applied; // how many of the nine values the file changed
+    } cases[] = {
+        {"wrong header case", "\"morvane launcher profile\"\r\n\"1.0\"\r\n\"m\"",
+         "Invalid or corrupted preset file!", 0},
+        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"\r\n\"m\"", "Invalid version!", 0},
+        {"header only", "\"Morvane Launcher Profile\"", "Error while loading preset!", 0},
+        {"header and version only", head, "Error while loading preset!", 0},
+        {"empty file", "", "Error while loading preset!", 0},
+        {"ends after line 6", head + "\"m\"\r\n\"1\"\r\n\"1\"\r\n\"extra\"",
+         "Error while loading preset!", 4},
+        {"check box x", head + "\"m\"\r\n\"1\"\r\n\"x\"", "Error while loading preset!", 2},
+        {"check box 3", head + "\"m\"\r\n\"1\"\r\n\"1\"\r\n\"a\"\r\n\"3\"",
+         "Error while loading preset!", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(programDir / "case.lpr", c.bytes);
+        window->Command5_Click();
+        setDistinctValues();
+        const QStringList before = values();
+        prompts.calls.clear();
+        select("case.lpr");
+        window->LoadProfile();
+        EXPECT_EQ(prompts.messages(), QStringList{c.message});
+        EXPECT_EQ(prompts.calls[0].title, kTitle);
+        const QStringList after = values();
+        for (int i = 0; i < 9; ++i) {
+            if (i < c.applied)
+                EXPECT_NE(after[i], before[i]) << "value " << i << " should be applied";
+            else
+                EXPECT_EQ(after[i], before[i]) << "value " << i << " should be untouched";
+        }
+    }
+    // No entry selected.
+    list()->clearSelection();
+    list()->setCurrentItem(nullptr);
+    prompts.calls.clear();
+    window->Command2_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
+}
+
+TEST_F(PresetsTest, GreyedValueFromAPresetGreysTheBox) {
+    writeBytes(programDir / "grey.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"\"\r\n\"2\"\r\n"
+                                        "\"2\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
+    window->Command5_Click();
+    select("grey.lpr");
+    window->LoadProfile();
+    EXPECT_EQ(check("Check2")->checkState(), Qt::PartiallyChecked);
+    window->generateCode();
+    EXPECT_FALSE(window->CommandLine.contains("r_fullscreen")) << "a greyed box adds nothing";
+}
+
+TEST_F(PresetsTest, NamesAndOverwrites) {
+    // A value holding a quote reads back cut at that quote.
+    text("Text2")->setText("say \"hi\"");
+    prompts.inputAnswers = {"quoted", "twice.lpr", "quoted"};
+    window->SaveProfile();
+    window->SaveProfile();
+    EXPECT_EQ(items("File1"), (QStringList{"quoted.lpr", "twice.lpr.lpr"}));
+    select("twice.lpr.lpr");
+    window->LoadProfile();
+    EXPECT_EQ(text("Text2")->text(), "say ");
+
+    // An existing preset is replaced without a question.
+    text("Text2")->setText("replaced");
+    window->SaveProfile();
+    EXPECT_NE(file("quoted.lpr").find("\"replaced\""), std::string::npos);
+    for (const auto& c : prompts.calls)
+        EXPECT_NE(c.kind, PromptCall::Question);
+
+    // Cancel writes nothing but re-reads the list.
+    writeBytes(programDir / "dropped-in.lpr", "x");
+    const auto before = entryCount(programDir.str());
+    prompts.calls.clear();
+    window->SaveProfile(); // no answer queued: cancelled
+    EXPECT_EQ(entryCount(programDir.str()), before);
+    EXPECT_TRUE(items("File1").contains("dropped-in.lpr"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // Each of the nine characters is refused and nothing is written.
+    for (const QChar c : QStringLiteral("\\/:*?\"<>|")) {
+        prompts.calls.clear();
+        prompts.inputAnswers = {QStringLiteral("bad") + c + QStringLiteral("name")};
+        window->SaveProfile();
+        EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"}) << c.toLatin1();
+    }
+    EXPECT_EQ(entryCount(programDir.str()), before);
+}
+
+TEST_F(PresetsTest, SaveIntoAVanishedDirectoryReportsTheError) {
+    TempDir presets;
+    window->findChild<FileList*>("File1")->setDirectory(q(presets.str()));
+    std::filesystem::remove_all(presets.path());
+    prompts.inputAnswers = {"p"};
+    window->SaveProfile();
+    EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"});
+}
+
+TEST_F(PresetsTest, FileAfterAFailedLoadCanBeDeletedAndSavedOver) {
+    writeBytes(programDir / "bad.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"m\"\r\n\"x\"");
+    window->Command5_Click();
+    select("bad.lpr");
+    window->LoadProfile();
+    prompts.inputAnswers = {"bad"};
+    window->SaveProfile();
+    EXPECT_EQ(file("bad.lpr").substr(0, 26), "\"Morvane Launcher Profile\"");
+    select("bad.lpr");
+    prompts.questionAnswers = {true};
+    window->Command6_Click();
+    EXPECT_FALSE(exists(programDir / "bad.lpr"));
+}
+
+TEST_F(PresetsTest, DoubleClickLoadsThatPreset) {
+    writeBytes(programDir / "a.lpr", kPreset);
+    window->Command5_Click();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect r = list()->visualItemRect(list()->item(0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
+    EXPECT_EQ(text("Text3")->text(), "144");
+    window->hide();
+}
+
+TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
+    TempDir other;
+    writeBytes(other / "o.lpr", "x");
+    writeBytes(programDir / "home.lpr", "x");
+    window->ResetPRDir_Click();
+    EXPECT_EQ(items("File1"), QStringList{"home.lpr"});
+
+    prompts.inputAnswers = {q(other.str())};
+    window->Command4_Click();
+    EXPECT_EQ(prompts.calls.back().text, "Set preset directory!");
+    EXPECT_EQ(prompts.calls.back().title, "Set directory");
+    EXPECT_EQ(prompts.calls.back().answer, q(programDir.str()));
+    EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
+    EXPECT_EQ(window->PresetDirInput, q(other.str()));
+
+    // OK on the pre-filled answer leaves the list as it was.
+    prompts.inputAnswers = {q(other.str())};
+    action("changedir")->trigger();
+    EXPECT_EQ(prompts.calls.back().answer, q(other.str()));
+    EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
+
+    prompts.inputAnswers = {q(other / "missing")};
+    window->changedir_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
+    EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
+
+    window->Command4_Click(); // cancelled: nothing changes
+    EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
+
+    writeBytes(other / "later.lpr.bak", kPreset);
+    writeBytes(other / ".hidden.lpr", kPreset);
+    get<QAbstractButton>("Command5")->click();
+    EXPECT_EQ(items("File1"), (QStringList{"later.lpr.bak", "o.lpr"}));
+    select("later.lpr.bak");
+    window->LoadProfile();
+    EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
+
+    action("ResetPRDir")->trigger();
+    EXPECT_EQ(items("File1"), QStringList{"home.lpr"});
+}
+
+TEST_F(PresetsTest, DeleteAsksAndAlwaysReReadsTheList) {
+    writeBytes(programDir / "a.lpr", "x");
+    writeBytes(programDir / "b.lpr", "x");
+    window->Command5_Click();
+
+    window->Command6_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"No file selected!"});
+
+    select("a.lpr");
+    prompts.questionAnswers = {false};
+    window->Command6_Click();
+    EXPECT_EQ(prompts.calls.back().text,
+              "Delete file? (" + q(programDir.str()) + nativeSep() + "a.lpr)");
+    EXPECT_TRUE(exists(programDir / "a.lpr"));
+
+    select("a.lpr");
+    prompts.questionAnswers = {true};
+    writeBytes(programDir / "c.lpr", "x");
+    get<QAbstractButton>("Command6")->click();
+    EXPECT_FALSE(exists(programDir / "a.lpr"));
+    EXPECT_EQ(items("File1"), (QStringList{"b.lpr", "c.lpr"}));
+}
+
+TEST_F(PresetsTest, ChangedPresetDirectoryComesBackAfterQuitAndStart) {
+    TempDir other;
+    writeBytes(other / "o.lpr", "x");
+    prompts.inputAnswers = {q(other.str())};
+    window->Command4_Click();
+    window->quit_Click();
+    window.reset();
+    open();
+    EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
+}
+
+} // namespace
+} // namespace morvane::test
