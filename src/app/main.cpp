@@ -1,11 +1,10 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/widgets.h"
+#include "info/web_link.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -17,7 +16,7 @@ int main(int argc, char* argv[]) {
     morvane::QtPrompts prompts;
     morvane::MainWindow window(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                                prompts);
-    window.setUrlOpener([](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
+    window.setUrlOpener(&morvane::openWithDesktop);
     window.Form_Load();
     window.show();
     morvane::centreOnScreen(&window);
