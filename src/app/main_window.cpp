@@ -68,7 +68,9 @@ void MainWindow::buildControls() {
         QWidget* w = nullptr;
         switch (c.kind) {
         case ControlKind::Frame:
-            w = new QGroupBox(tr(c.caption), parent);
+            // The preview frame covers the others when it opens.
+            w = c.name == std::string_view("Frame3") ? new CoveringFrame(tr(c.caption), parent)
+                                                     : new QGroupBox(tr(c.caption), parent);
             w->setStyleSheet(frameStyle());
             break;
         case ControlKind::Label:
@@ -336,6 +338,12 @@ void MainWindow::readOtherSettingsSetting() {
     GamePathWithoutExe = Text5_->text();
 }
 
+void MainWindow::showPathStarts() {
+    // A long path reads best from its start, as typed.
+    Text1_->setCursorPosition(0);
+    Text5_->setCursorPosition(0);
+}
+
 void MainWindow::Form_Load() {
     Version = QString::fromLatin1(kVersion);
     PresetVersion = QString::fromLatin1(kPresetVersion);
@@ -355,12 +363,14 @@ void MainWindow::Form_Load() {
             // A read-only program directory: the launcher still opens.
         }
         File1_->setDirectory(programDir_ + sep());
+        showPathStarts();
         return;
     }
     readOtherSettingsSetting();
     QuietScan = true;
     Command13_Click();
     QuietScan = false;
+    showPathStarts();
 }
 
 void MainWindow::Form_Unload() {
@@ -472,8 +482,10 @@ void MainWindow::Command12_Click() {
 #endif
     const auto chosen = prompts_.openFile(this, filters, QStringLiteral("morvane.exe"),
                                           programDir_ + sep());
-    if (chosen)
+    if (chosen) {
         Text1_->setText(*chosen);
+        showPathStarts();
+    }
 }
 
 void MainWindow::Command14_Click() {

@@ -116,6 +116,7 @@ private:
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     void message(const QString& text);
+    void showPathStarts();
 
     QString programDir_;
     Prompts& prompts_;

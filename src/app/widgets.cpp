@@ -94,6 +94,7 @@ void FileList::refresh() {
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 
 namespace morvane {
@@ -106,6 +107,14 @@ void centreOnScreen(QWidget* window) {
     const QSize size = window->frameSize().isValid() && window->isVisible() ? window->frameSize()
                                                                            : window->size();
     window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void CoveringFrame::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+    }
+    QGroupBox::paintEvent(event);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {

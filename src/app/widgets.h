@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QString>
@@ -51,6 +52,16 @@ private:
 namespace morvane {
 // Places a top-level window in the middle of its screen.
 void centreOnScreen(QWidget* window);
+// A frame that hides whatever lies below it, caption band included.
+class CoveringFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A label that reports a click, for links.
 class ClickableLabel : public QLabel {
     Q_OBJECT

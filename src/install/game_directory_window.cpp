@@ -208,6 +208,7 @@ void GameDirectoryWindow::Command1_Click() {
         path += kSep;
     main_.GamePathWithoutExe = path;
     gameDirectoryBox_->setText(path);
+    gameDirectoryBox_->setCursorPosition(0);
     hide();
 }
 
