@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     QDir().mkpath(icons);
     QDir().mkpath(images);
 
-    // Window icon: a dark crimson shield with a white M.
-    save(icons, "app.png", 32, 32, [](QPainter& p) {
+    // Window icon: a dark crimson shield with a white M, drawn on a 32-pixel
+    // grid and scaled for the desktop's icon sizes.
+    const auto appIcon = [](QPainter& p) {
         QPainterPath shield;
         shield.moveTo(3, 3);
         shield.lineTo(29, 3);
@@ -53,7 +54,16 @@ int main(int argc, char** argv) {
         p.drawPath(shield);
         p.setPen(pen(Qt::white, 3));
         p.drawPolyline(QPolygonF({{9, 21}, {9, 9}, {16, 16}, {23, 9}, {23, 21}}));
-    });
+    };
+    save(icons, "app.png", 32, 32, appIcon);
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = root + QStringLiteral("/hicolor/%1x%1/apps").arg(size);
+        QDir().mkpath(dir);
+        save(dir, "morvane-launcher.png", size, size, [&](QPainter& p) {
+            p.scale(size / 32.0, size / 32.0);
+            appIcon(p);
+        });
+    }
     // Quit: a red circle with a white cross.
     save(icons, "quit.png", 24, 24, [](QPainter& p) {
         p.setBrush(QColor(200, 40, 40));

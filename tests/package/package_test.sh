@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the portable archive, unpacks it into a fresh folder and uses the
+# launcher from there on a virtual display: it must start, write its first
+# exepath.set beside itself and show the readme that came with it.
+# Usage: package_test.sh <build directory>
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+cleanup() { [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null; [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/out" >/dev/null)
+archive=$(ls "$work"/out/*.tar.gz)
+mkdir "$work/unpacked"
+tar xzf "$archive" -C "$work/unpacked"
+dir=$(ls -d "$work"/unpacked/*/)
+dir=${dir%/}
+for f in morvane-launcher readme.txt share/applications/morvane-launcher.desktop \
+         share/icons/hicolor/48x48/apps/morvane-launcher.png; do
+  [ -e "$dir/$f" ] || { echo "missing from the archive: $f"; exit 1; }
+done
+[ ! -e "$dir/exepath.set" ] || { echo "the archive must not hold settings"; exit 1; }
+
+display=:$((200 + RANDOM % 500))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+(cd "$work" && exec "$dir/morvane-launcher") >/dev/null 2>&1 &
+app_pid=$!
+main=$(timeout 20 xdotool search --sync --name '^Morvane Launcher 1.1$' | head -1)
+[ -n "$main" ] || { echo "no main window"; exit 1; }
+expected="$dir/morvane.exe"
+[ "$(cat "$dir/exepath.set")" = "$expected" ] || { echo "exepath.set holds: $(cat "$dir/exepath.set")"; exit 1; }
+
+menu=$(( $(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 423 ))
+xdotool mousemove --window "$main" 112 $((392 + menu)) click 1          # About
+about=$(timeout 10 xdotool search --sync --name '^13 - About$' | head -1)
+sleep 0.3
+xdotool mousemove --window "$about" 324 328 click 1                     # View readme.txt
+readme=$(timeout 10 xdotool search --sync --name "^$dir/readme.txt\$" | head -1)
+[ -n "$readme" ] || { echo "no readme viewer"; exit 1; }
+echo "archive $(basename "$archive"): launcher started, exepath.set written, readme shown"
