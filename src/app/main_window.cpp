@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <limits>
 
 namespace morvane {
 
@@ -77,9 +78,13 @@ void MainWindow::buildControls() {
             w = new QLabel(tr(c.caption), parent);
             fitCaption(w, tr(c.caption), twips(c.width));
             break;
-        case ControlKind::TextBox:
-            w = new QLineEdit(QString::fromLatin1(c.caption), parent);
+        case ControlKind::TextBox: {
+            auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
+            // Values are kept whole, however long a preset or settings file made them.
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            w = edit;
             break;
+        }
         case ControlKind::Button:
             w = new QPushButton(tr(c.caption), parent);
             break;
@@ -96,6 +101,7 @@ void MainWindow::buildControls() {
             combo->setEditable(true);
             // Items stay in the order added; typing never adds one.
             combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
             w = combo;
             break;
         }

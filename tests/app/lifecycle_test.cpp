@@ -35,6 +35,17 @@ TEST_F(LifecycleTest, StartWithoutOtherSetShowsGamePathNotSet) {
     EXPECT_FALSE(action("closeif")->isChecked());
 }
 
+TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
+    for (const std::string& value : {std::string(), std::string("C:\\a b\r\nsecond line"),
+                                    std::string(40000, 'x')}) {
+        writeBytes(programDir / "exepath.set", value);
+        open();
+        EXPECT_EQ(text("Text1")->text().toStdString(), value);
+        window->quit_Click();
+        EXPECT_EQ(file("exepath.set"), value) << "quitting writes it back unchanged";
+    }
+}
+
 TEST_F(LifecycleTest, FullStartReadsBothFilesFromTheProgramDirectory) {
     TempDir game, presets, elsewhere;
     writeBytes(game / "mymod/a.pk4", "x");
