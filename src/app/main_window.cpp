@@ -40,10 +40,7 @@ MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
       openUrl_([](const QString&) { return false; }),
       endProgram_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("Form1"));
-    // Fixed size, no minimise or maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(kFixedWindow);
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     buildControls();

@@ -50,6 +50,11 @@ private:
 } // namespace morvane
 
 namespace morvane {
+// A fixed-size window with a close box but neither a minimise nor a maximise box.
+inline constexpr Qt::WindowFlags kFixedWindow =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 // Places a top-level window in the middle of its screen.
 void centreOnScreen(QWidget* window);
 // A frame that hides whatever lies below it, caption band included.

@@ -107,9 +107,7 @@ const ControlSpec kForm5[] = {
 
 GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox,
                                          QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, kFixedWindow),
       main_(main), gameDirectoryBox_(gameDirectoryBox) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Set game directory"));
