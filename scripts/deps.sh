@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
-  packages+=(libbenchmark-dev clang libclang-rt-dev)
+  packages+=(libbenchmark-dev clang libclang-rt-dev xvfb libx11-dev)
 fi
 
 missing=()
