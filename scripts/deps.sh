@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
-  # The package test starts the launcher on a virtual display.
-  packages+=(xvfb xauth xdotool libbenchmark-dev clang libclang-rt-dev)
+  # The package test starts the launcher on a virtual display; the startup
+  # benchmark watches it there through Xlib.
+  packages+=(xvfb xauth xdotool libbenchmark-dev libx11-dev clang libclang-rt-dev)
 fi
 
 missing=()
