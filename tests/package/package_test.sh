@@ -25,20 +25,23 @@ display=:$((200 + RANDOM % 500))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 x_pid=$!
 export DISPLAY=$display
+# A real window on the virtual display, whatever the other tests use.
+unset QT_QPA_PLATFORM
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work" && exec "$dir/morvane-launcher") >/dev/null 2>&1 &
 app_pid=$!
-main=$(timeout 20 xdotool search --sync --name '^Morvane Launcher 1.1$' | head -1)
+main=$(timeout 20 xdotool search --sync --name '^Morvane Launcher 1.1$' | head -1) || true
 [ -n "$main" ] || { echo "no main window"; exit 1; }
 expected="$dir/morvane.exe"
 [ "$(cat "$dir/exepath.set")" = "$expected" ] || { echo "exepath.set holds: $(cat "$dir/exepath.set")"; exit 1; }
 
 menu=$(( $(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p') - 423 ))
 xdotool mousemove --window "$main" 112 $((392 + menu)) click 1          # About
-about=$(timeout 10 xdotool search --sync --name '^13 - About$' | head -1)
+about=$(timeout 10 xdotool search --sync --name '^13 - About$' | head -1) || true
+[ -n "$about" ] || { echo "no About window"; exit 1; }
 sleep 0.3
 xdotool mousemove --window "$about" 324 328 click 1                     # View readme.txt
-readme=$(timeout 10 xdotool search --sync --name "^$dir/readme.txt\$" | head -1)
+readme=$(timeout 10 xdotool search --sync --name "^$dir/readme.txt\$" | head -1) || true
 [ -n "$readme" ] || { echo "no readme viewer"; exit 1; }
 echo "archive $(basename "$archive"): launcher started, exepath.set written, readme shown"
