@@ -17,8 +17,9 @@ int main(int argc, char* argv[]) {
     morvane::MainWindow window(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
                                prompts);
     window.setUrlOpener(&morvane::openWithDesktop);
+    // Centred first, so a message of the load sequence shows over its place.
+    morvane::centreOnScreen(&window);
     window.Form_Load();
     window.show();
-    morvane::centreOnScreen(&window);
     return QApplication::exec();
 }
