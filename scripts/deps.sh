@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
   packages+=(libbenchmark-dev clang libclang-rt-dev)
+  # The core cross-built for Windows and run under wine.
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 fi
 
 missing=()
