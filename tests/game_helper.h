@@ -61,17 +61,26 @@ public:
         for (const auto& e : std::filesystem::directory_iterator(out_.path())) {
             if (e.path().extension() != ".args")
                 continue;
-            std::istringstream in(readBytes(e.path().string()));
+            // A record always holds a line end. One that reads empty was caught
+            // just as it appeared (seen under wine under load) and is read
+            // again on the next call.
+            const std::string record = readBytes(e.path().string());
+            if (record.empty())
+                continue;
+            std::istringstream in(record);
             GameRun run;
             run.pid = std::stoul(e.path().stem().string());
             std::getline(in, run.cwd);
             for (std::string line; std::getline(in, line);)
                 run.args.push_back(line);
 #ifdef _WIN32
-            std::istringstream startup(
-                readBytes((out_.path() / (e.path().stem().string() + ".startup")).string()));
-            std::getline(startup, run.commandLine);
-            startup >> run.startFlags >> run.showWindow;
+            const std::string startup =
+                readBytes((out_.path() / (e.path().stem().string() + ".startup")).string());
+            if (startup.empty())
+                continue;
+            std::istringstream startupIn(startup);
+            std::getline(startupIn, run.commandLine);
+            startupIn >> run.startFlags >> run.showWindow;
 #endif
             runs.push_back(run);
         }
