@@ -126,6 +126,7 @@ TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, (std::vector<std::string>{"A.lpr", "b.lpr", "c.lpr.lpr", "x.lpr.bak"}));
     EXPECT_FALSE(listPresets(dir / "missing"));
+    EXPECT_FALSE(listPresets(dir / "b.lpr")) << "a file is no directory";
     EXPECT_FALSE(listPresets(""));
 }
 
