@@ -1,5 +1,6 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the posix-threads
-# variant, which has std::thread), run under wine.
+# variant, which has std::thread), run under wine. Boot a fresh WINEPREFIX once
+# (wineboot -i) before a parallel ctest, or the first tests race its creation.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
