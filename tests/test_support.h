@@ -6,7 +6,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -64,6 +69,16 @@ inline std::size_t entryCount(const std::string& dir) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
         ++n;
     return n;
+}
+
+// Marks a file hidden the way the platform does: on POSIX by its dot name
+// (the fixture names it so), on Windows by the hidden attribute.
+inline bool markHidden([[maybe_unused]] const std::string& path) {
+#ifdef _WIN32
+    return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN) != 0;
+#else
+    return std::filesystem::path(path).filename().string().front() == '.';
+#endif
 }
 
 inline bool runningAsRoot() {

@@ -17,10 +17,6 @@ namespace morvane {
 
 namespace {
 
-std::string describe(std::string_view action, const std::string& path, int err) {
-    return std::string(action) + " " + path + ": " + std::strerror(err);
-}
-
 std::size_t nameStart(const std::string& path) {
     const auto slash = path.find_last_of(
 #ifdef _WIN32
@@ -113,6 +109,12 @@ bool isDirectory(const std::string& path) {
 }
 
 #else
+
+namespace {
+std::string describe(std::string_view action, const std::string& path, int err) {
+    return std::string(action) + " " + path + ": " + std::strerror(err);
+}
+} // namespace
 
 std::string loadFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

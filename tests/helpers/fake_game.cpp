@@ -1,30 +1,73 @@
 // Stands in for the game in tests. Each start writes one file, named after its
 // process id, into the directory given by MORVANE_FAKE_GAME_OUT: the working
-// directory on the first line, then one argument per line. With
+// directory on the first line, then one argument per line. On Windows it first
+// writes <pid>.startup beside it: the command line as the process got it, then
+// the STARTUPINFO flags and show state, one per line. With
 // MORVANE_FAKE_GAME_SLEEP set it then stays alive that many seconds.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+
+std::string workingDirectory() {
+#ifdef _WIN32
+    char cwd[MAX_PATH * 4];
+    const DWORD n = GetCurrentDirectoryA(sizeof cwd, cwd);
+    return n > 0 && n < sizeof cwd ? std::string(cwd, n) : std::string();
+#else
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
+#endif
+}
+
+unsigned long processId() {
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const char* out = std::getenv("MORVANE_FAKE_GAME_OUT");
     if (!out)
         return 2;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        cwd[0] = '\0';
-    const std::string path = std::string(out) + "/" + std::to_string(getpid());
+    const std::string path = std::string(out) + "/" + std::to_string(processId());
     const std::string tmp = path + ".part";
+#ifdef _WIN32
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    GetStartupInfoA(&si);
+    if (FILE* f = std::fopen((path + ".startup").c_str(), "wb")) {
+        std::fprintf(f, "%s\n%lu\n%u\n", GetCommandLineA(), static_cast<unsigned long>(si.dwFlags),
+                     static_cast<unsigned>(si.wShowWindow));
+        std::fclose(f);
+    } else {
+        return 3;
+    }
+#endif
     FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f)
         return 3;
-    std::fprintf(f, "%s\n", cwd);
+    std::fprintf(f, "%s\n", workingDirectory().c_str());
     for (int i = 1; i < argc; ++i)
         std::fprintf(f, "%s\n", argv[i]);
     std::fclose(f);
     std::rename(tmp.c_str(), (path + ".args").c_str());
-    if (const char* s = std::getenv("MORVANE_FAKE_GAME_SLEEP"))
+    if (const char* s = std::getenv("MORVANE_FAKE_GAME_SLEEP")) {
+#ifdef _WIN32
+        Sleep(static_cast<DWORD>(std::atoi(s)) * 1000);
+#else
         sleep(static_cast<unsigned>(std::atoi(s)));
+#endif
+    }
     return 0;
 }

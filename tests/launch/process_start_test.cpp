@@ -2,6 +2,7 @@
 
 #include "game_helper.h"
 #include "launch/command_line.h"
+#include "storage/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
 TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
     test::TempDir dir;
     test::GameRecorder recorder;
-    const std::string game = dir / "My Games/Morvane Folder/morvane";
+    const std::string game = joinPath(joinPath(joinPath(dir.str(), "My Games"), "Morvane Folder"),
+                                      std::string("morvane") + test::kProgramSuffix);
     test::installGame(game);
 
     LaunchOptions o;
@@ -81,16 +83,23 @@ TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
 TEST(StartDetached, ShellSyntaxArrivesAsPlainArguments) {
     test::TempDir dir;
     test::GameRecorder recorder;
-    const std::string game = dir / "morvane";
+    const std::string game = dir / (std::string("morvane") + test::kProgramSuffix);
     test::installGame(game);
     const std::string marker = dir / "touched";
+#ifdef _WIN32
+    const std::string extra = "& echo x > " + marker + " | type nul > " + marker +
+                              " && %COMSPEC% /c echo x > " + marker;
+    const char* first = "&";
+#else
     const std::string extra = "; touch " + marker + " $(touch " + marker + ") | cat `touch " +
                               marker + "` && touch " + marker;
+    const char* first = ";";
+#endif
     startDetached(game + " " + extra);
     const auto runs = recorder.wait(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, splitArguments(extra));
-    EXPECT_EQ(runs[0].args.front(), ";");
+    EXPECT_EQ(runs[0].args.front(), first);
     EXPECT_FALSE(test::exists(marker));
 }
 
@@ -99,18 +108,67 @@ TEST(StartDetached, FailuresAreReportedAndLeaveNoZombie) {
     EXPECT_THROW(startDetached(dir / "no-such-game +x"), StartError);
     EXPECT_THROW(startDetached(""), StartError);
     EXPECT_THROW(startDetached(" +seta a 1"), StartError);
-    test::writeBytes(dir / "not-executable", "data");
-    EXPECT_THROW(startDetached(dir / "not-executable"), StartError);
+    // Windows tells a program by its name and contents, POSIX by the execute bit.
+    const std::string data = dir / (std::string("not-executable") + test::kProgramSuffix);
+    test::writeBytes(data, "data");
+    EXPECT_THROW(startDetached(data), StartError);
     EXPECT_THROW(startDetached(dir.str()), StartError) << "a directory is no program";
 
     test::GameRecorder recorder;
-    const std::string game = dir / "morvane";
+    const std::string game = dir / (std::string("morvane") + test::kProgramSuffix);
     test::installGame(game);
     for (int i = 0; i < 5; ++i)
         startDetached(game + " run" + std::to_string(i));
-    EXPECT_EQ(recorder.wait(5).size(), 5u);
+    const auto runs = recorder.wait(5);
+    EXPECT_EQ(runs.size(), 5u);
+#ifdef _WIN32
+    // The Windows counterpart of a zombie: a process object kept alive by a
+    // handle the launcher never closed.
+    for (const auto& run : runs)
+        EXPECT_FALSE(test::processObjectLingers(run.pid)) << run.pid;
+#else
     EXPECT_EQ(test::zombieChildren(), 0);
+#endif
 }
+
+#ifdef _WIN32
+// CreateProcess gets the whole line, unquoted path and all, and the game sees
+// it unchanged, minimised, with the arguments the POSIX start would give it.
+TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
+    test::TempDir dir;
+    const std::string folder = joinPath(joinPath(dir.str(), "Program Files"), "Morvane Game");
+    const std::string games[] = {joinPath(folder, "morvane.exe"), joinPath(dir.str(), "game.exe")};
+    for (const std::string& game : games)
+        test::installGame(game);
+    // A folder named like the path up to a blank is passed over, as Windows does.
+    std::filesystem::create_directories(joinPath(dir.str(), "Program"));
+    const std::string rests[] = {
+        " +set fs_game mymod +seta r_fullscreen 1 +vid_restart",
+        "  +exec \"my config.cfg\" +say a\\\"b \"c\"\"d\" e\\\\\"f g\"",
+        "",
+    };
+    for (const std::string& game : games) {
+        for (const std::string& rest : rests) {
+            test::GameRecorder recorder;
+            const std::string line = game + rest;
+            startDetached(line);
+            const auto runs = recorder.wait(1);
+            ASSERT_EQ(runs.size(), 1u) << line;
+            const test::GameRun& run = runs[0];
+
+            const bool wineQuotes = test::underWine() && game.find(' ') != std::string::npos;
+            EXPECT_EQ(run.commandLine, wineQuotes ? "\"" + game + "\"" + rest : line);
+            const ProgramAndArguments resolved = resolveCommandLine(line, &isExecutableFile);
+            EXPECT_EQ(resolved.program, game);
+            EXPECT_EQ(resolved.arguments, splitArguments(rest));
+            EXPECT_EQ(run.args, resolved.arguments) << line;
+            EXPECT_TRUE(run.startFlags & STARTF_USESHOWWINDOW) << line;
+            EXPECT_EQ(run.showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED)) << line;
+            EXPECT_EQ(run.cwd, std::filesystem::current_path().string()) << line;
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace morvane

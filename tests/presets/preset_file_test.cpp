@@ -120,13 +120,46 @@ TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
     for (const char* name : {"b.lpr", "A.lpr", "x.lpr.bak", "c.lpr.lpr", "notes.txt", ".hidden.lpr",
                              "lpr", "zlpr"})
         test::writeBytes(dir / name, "x");
+    ASSERT_TRUE(test::markHidden(dir / ".hidden.lpr"));
     std::filesystem::create_directory(dir / "folder.lpr");
     const auto names = listPresets(dir.str());
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, (std::vector<std::string>{"A.lpr", "b.lpr", "c.lpr.lpr", "x.lpr.bak"}));
     EXPECT_FALSE(listPresets(dir / "missing"));
+    EXPECT_FALSE(listPresets(dir / "b.lpr")) << "a file is no directory";
     EXPECT_FALSE(listPresets(""));
 }
+
+#ifdef _WIN32
+// Windows leaves out hidden and system files by attribute, whatever the name,
+// and matches the pattern without regard to case.
+TEST(PresetList, WindowsAttributesAndCaseDecideWhatIsListed) {
+    const struct {
+        const char* name;
+        DWORD attributes;
+    } files[] = {
+        {"hidden.lpr", FILE_ATTRIBUTE_HIDDEN},
+        {"system.lpr", FILE_ATTRIBUTE_SYSTEM},
+        {"both.lpr", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        {"readonly.lpr", FILE_ATTRIBUTE_READONLY},
+        {"archive.lpr", FILE_ATTRIBUTE_ARCHIVE},
+        {".dotname.lpr", FILE_ATTRIBUTE_NORMAL},
+        {"CAPITALS.LPR", FILE_ATTRIBUTE_NORMAL},
+    };
+    TempDir dir;
+    for (const auto& f : files) {
+        test::writeBytes(dir / f.name, "x");
+        ASSERT_TRUE(SetFileAttributesA((dir / f.name).c_str(), f.attributes)) << f.name;
+    }
+    const auto names = listPresets(dir.str());
+    ASSERT_TRUE(names);
+    // Wine reports Unix dot files as hidden; Windows itself goes by the attribute alone.
+    std::vector<std::string> expected{"archive.lpr", "CAPITALS.LPR", "readonly.lpr"};
+    if (!(GetFileAttributesA((dir / ".dotname.lpr").c_str()) & FILE_ATTRIBUTE_HIDDEN))
+        expected.insert(expected.begin(), ".dotname.lpr");
+    EXPECT_EQ(*names, expected);
+}
+#endif
 
 } // namespace
 } // namespace morvane

@@ -54,6 +54,10 @@ TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
     EXPECT_EQ(tmp, dir / ".other.set.saving");
     test::writeBytes(target, "old");
     test::writeBytes(tmp, "torn half-writ");
+#ifdef _WIN32
+    // A crash leaves the temporary hidden; made read-only too, it must still give way.
+    ASSERT_TRUE(SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+#endif
     EXPECT_EQ(loadFile(target), "old");
     saveFile(target, "new");
     EXPECT_EQ(test::readBytes(target), "new");
@@ -86,6 +90,75 @@ TEST(TextFile, DeleteRemovesOneFileAndReportsFailures) {
     std::filesystem::create_directory(dir / "d.lpr");
     EXPECT_THROW(deleteFile(dir / "d.lpr"), FileError);
     EXPECT_TRUE(test::exists(dir / "d.lpr"));
+}
+
+#ifdef _WIN32
+// Failures only Windows has: a target held open by another program without
+// delete sharing cannot be replaced, and a name with a wildcard cannot be
+// created. Either way the folder keeps exactly what it had.
+TEST(TextFile, WindowsRefusedSaveLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string target = dir / "other.set";
+    test::writeBytes(target, "old");
+    HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(saveFile(target, "new"), FileError);
+    CloseHandle(held);
+    EXPECT_EQ(test::readBytes(target), "old");
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+
+    EXPECT_THROW(saveFile(dir / "what?.lpr", "new"), FileError);
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+
+    // Once the other program lets go, the same save goes through.
+    saveFile(target, "new");
+    EXPECT_EQ(test::readBytes(target), "new");
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+}
+#endif
+
+TEST(Paths, JoinAndClosingSeparatorOnPlatformPaths) {
+    const struct {
+        const char* dir;
+        const char* name;
+        const char* joined;
+    } joins[] = {
+#ifdef _WIN32
+        {"C:\\Games\\Morvane", "base", "C:\\Games\\Morvane\\base"},
+        {"C:\\", "Games", "C:\\\\Games"},
+        {"C:", "Games", "C:\\Games"},
+        {"\\\\server\\share", "x.lpr", "\\\\server\\share\\x.lpr"},
+        {"C:/Games", "base", "C:/Games\\base"},
+#else
+        {"/opt/Morvane", "base", "/opt/Morvane/base"},
+        {"/", "opt", "//opt"},
+        {"opt\\x", "base", "opt\\x/base"},
+#endif
+    };
+    for (const auto& j : joins)
+        EXPECT_EQ(joinPath(j.dir, j.name), j.joined) << j.dir;
+
+    const struct {
+        const char* dir;
+        const char* without;
+    } closings[] = {
+#ifdef _WIN32
+        {"C:\\", "C:\\"},
+        {"C:\\\\", "C:\\"},
+        {"D:\\Games\\", "D:\\Games"},
+        {"D:\\Games\\\\", "D:\\Games"},
+        {"\\", "\\"},
+        {"C:/Games/", "C:/Games/"},
+#else
+        {"/", "/"},
+        {"//", "/"},
+        {"/opt/Morvane/", "/opt/Morvane"},
+        {"C:\\", "C:\\"},
+#endif
+    };
+    for (const auto& c : closings)
+        EXPECT_EQ(withoutClosingSeparator(c.dir), c.without) << c.dir;
 }
 
 TEST(Paths, JoinAddsOneSeparatorAndNeverNormalises) {
