@@ -16,3 +16,47 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
 echo "Sanitizer build and tests: $((SECONDS - start)) s"
+
+# Every reader of outside input under libFuzzer for a bounded time. Each
+# target starts from a copy of its seed corpus, so the repository stays as it
+# is; crashes, leaks, hangs and sanitizer reports fail the run.
+start=$SECONDS
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+fuzz_seconds=${MORVANE_FUZZ_SECONDS:-30}
+fuzz_work=$(mktemp -d)
+trap 'rm -rf "$fuzz_work"' EXIT
+fuzz_targets=()
+for seeds in tests/fuzz/corpus/*/; do
+  target=$(basename "$seeds")
+  fuzz_targets+=("$target")
+  mkdir -p "$fuzz_work/$target"
+  cp "$seeds"* "$fuzz_work/$target/"
+done
+# Up to one target per core at a time.
+fuzz_one() {
+  build/fuzz/bin/"$1"_fuzz -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_work/$1-" "$fuzz_work/$1" \
+    >"$fuzz_work/$1.log" 2>&1
+}
+pids=()
+for target in "${fuzz_targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$target" &
+  pids+=($!)
+done
+fuzz_failed=0
+for i in "${!fuzz_targets[@]}"; do
+  target=${fuzz_targets[$i]}
+  if wait "${pids[$i]}"; then
+    echo "fuzz $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$fuzz_work/$target.log")"
+  else
+    fuzz_failed=1
+    echo "fuzz $target FAILED:" >&2
+    tail -n 60 "$fuzz_work/$target.log" >&2
+    mkdir -p build/fuzz/artifacts
+    cp "$fuzz_work/$target"-* build/fuzz/artifacts/ 2>/dev/null || true
+  fi
+done
+[ "$fuzz_failed" -eq 0 ] || { echo "Inputs that failed are in build/fuzz/artifacts/" >&2; exit 1; }
+echo "Fuzzing: $((SECONDS - start)) s"
