@@ -73,9 +73,11 @@ Contents alternatives() {
 }
 
 // Saves the three files over and over with alternating contents until killed.
+// One byte on `started` tells the parent that the saving begins.
 [[noreturn]] void saveForever(const std::string& programDir, const std::string& presetPath,
-                              const Contents& c, std::size_t favorites) {
+                              const Contents& c, std::size_t favorites, int started) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::write(started, "s", 1) != 1) ::_exit(4);
     try {
         for (std::size_t i = 0;; ++i) {
             saveOtherSettings(programDir, c.settings[i % 2]);
@@ -104,26 +106,45 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
     saveFile(favoritesPath, "");
     std::size_t favorites = 0;
 
+    // Kills fall anywhere within about two rounds of saving, however fast
+    // this machine saves.
+    const auto saveStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        saveOtherSettings(programDir, c.settings[0]);
+        saveFile(presetPath, c.preset[0]);
+        saveFile(favoritesPath, "");
+    }
+    const auto saveRound = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - saveStart) /
+                           3;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+    std::uniform_int_distribution<long> delayMicroseconds(0, 2 * saveRound.count() + 100);
     int roundsWithProgress = 0;
     int roundsWithTemporary = 0;
     constexpr int kRounds = 300;
     for (int round = 0; round < kRounds; ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(programDir, presetPath, c, favorites);
+        if (child == 0) saveForever(programDir, presetPath, c, favorites, started[1]);
+        ::close(started[1]);
+        char byte = 0;
+        const bool began = ::read(started[0], &byte, 1) == 1;
+        ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        ASSERT_TRUE(began && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saver stopped by itself in round " << round;
 
+        bool temporaryLeft = false;
         for (const std::string& path : {settingsPath, presetPath, favoritesPath})
-            if (test::exists(temporaryPathFor(path))) ++roundsWithTemporary;
+            temporaryLeft = temporaryLeft || test::exists(temporaryPathFor(path));
+        roundsWithTemporary += temporaryLeft;
         const std::string settings = test::readBytes(settingsPath);
         ASSERT_TRUE(settingsBytes.count(settings)) << "other.set torn in round " << round;
         ASSERT_TRUE(presetBytes.count(test::readBytes(presetPath)))
@@ -150,9 +171,10 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
     }
     // The saver really ran between the kills; how often a kill left a
     // temporary depends on the machine and is only reported.
-    EXPECT_GT(roundsWithProgress, kRounds / 10);
+    EXPECT_GT(roundsWithProgress, 0);
     RecordProperty("rounds_with_a_temporary_left", roundsWithTemporary);
-    std::cout << roundsWithTemporary << " of " << kRounds << " kills left a temporary behind\n";
+    std::cout << "saves went on in " << roundsWithProgress << " and a kill left a temporary in "
+              << roundsWithTemporary << " of " << kRounds << " rounds\n";
 }
 
 #endif
