@@ -290,6 +290,25 @@ const Row kRows[] = {
          EXPECT_FALSE(test::exists("M"));
      },
      {}},
+    {"a named pipe or an endless device in a file's place",
+     [](const TempDir& d) {
+         for (const char* name : {"exepath.set", "favorites.lst", "fifo.lpr"})
+             ASSERT_EQ(::mkfifo((d / name).c_str(), 0644), 0);
+         std::filesystem::create_symlink("/dev/zero", d.path() / "other.set");
+         std::filesystem::create_symlink("/dev/zero", d.path() / "zero.lpr");
+     },
+     [](const TempDir& d) {
+         EXPECT_THROW(readExePath(d.str()), FileError);
+         EXPECT_EQ(readFavorites(d.str()), V{});
+         EXPECT_THROW(appendFavorite(d.str(), "x"), FileError);
+         const auto settings = readOtherSettings(d.str());
+         EXPECT_FALSE(settings.closeAfterStart.has_value());
+         EXPECT_EQ(settings.gameDirectory, "");
+         EXPECT_EQ(load(d / "fifo.lpr").outcome, PresetLoad::Failed);
+         EXPECT_EQ(load(d / "zero.lpr").outcome, PresetLoad::Failed);
+         EXPECT_EQ(listPresets(d.str()), V{}) << "only regular files are presets";
+     },
+     {}},
 };
 
 TEST(HostileInput, CoreReadersEndInTheirOwnResult) {

@@ -5,6 +5,7 @@
 #include "app/widgets.h"
 #include "favorites/favorites_file.h"
 #include "hostile_support.h"
+#include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
 #include "storage/quoted_lines.h"
 
@@ -228,6 +229,31 @@ TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
     }
     EXPECT_FALSE(exists("M"));
     EXPECT_FALSE(exists(programDir / "M"));
+}
+
+TEST_F(HostileWindowTest, PipesAndDevicesInTheFilesPlacesDoNotStallTheWindow) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    ASSERT_EQ(::mkfifo((programDir / "favorites.lst").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((programDir / "readme.txt").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", programDir.path() / "other.set");
+    HangGuard guard("a named pipe or an endless device in a file's place", 60);
+    const auto before = snapshot(programDir.path());
+    open();
+    EXPECT_TRUE(items("Combo2").isEmpty());
+    EXPECT_TRUE(text("Text5")->text().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+    combo("Combo2")->setEditText("srv");
+    get<QAbstractButton>("Command9")->click();
+    EXPECT_EQ(ReadmeViewer::open(*window), nullptr);
+    EXPECT_EQ(prompts.messages().size(), 2);
+    EXPECT_EQ(snapshot(programDir.path()), before) << "the pipe and the link stay as they were";
+
+    // An exepath.set that cannot be read is a first start, which writes it.
+    window.reset();
+    std::filesystem::remove(programDir / "exepath.set");
+    ASSERT_EQ(::mkfifo((programDir / "exepath.set").c_str(), 0644), 0);
+    open();
+    EXPECT_EQ(file("exepath.set"), programDir.str() + "/morvane.exe");
 }
 
 TEST_F(HostileWindowTest, UnlistablePresetDirectoryIsRefused) {
