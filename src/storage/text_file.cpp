@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -38,7 +40,23 @@ std::string temporaryPathFor(const std::string& path) {
     // A leading dot hides the temporary from the preset list and the mod scan
     // on POSIX; on Windows saveFile gives it the hidden attribute instead.
     const auto start = nameStart(path);
-    return path.substr(0, start) + "." + path.substr(start) + ".saving";
+    std::string name = path.substr(start);
+    constexpr std::size_t kNameLimit = 255; // bytes in one name on the usual file systems
+    constexpr std::string_view kSuffix = ".saving";
+    if (1 + name.size() + kSuffix.size() > kNameLimit) {
+        // Any name the file system takes must get a temporary it takes too:
+        // cut the name and keep it apart from others cut alike by a hash of
+        // the whole name. The result is still fixed for one path.
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        name.resize(kNameLimit - 1 - kSuffix.size() - 17);
+        name += '~';
+        name += hex;
+    }
+    return path.substr(0, start) + "." + name + std::string(kSuffix);
 }
 
 #ifdef _WIN32

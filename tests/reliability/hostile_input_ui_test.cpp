@@ -204,7 +204,7 @@ TEST_F(HostileWindowTest, ModScanThroughLoopsAndShellCharacters) {
 TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
     open();
     const struct {
-        const char* name;
+        std::string name;
         bool saved;
     } rows[] = {
         {"it's a $(touch M) ; & `x` preset", true},
@@ -212,19 +212,20 @@ TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
         {"a \"quoted\" name", false},
         {"a*b", false},
         {"x | rm -rf y", false},
+        {std::string(251, 'n'), true}, // as long as a file name can be, with ".lpr"
         {"../up", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         prompts.calls.clear();
-        prompts.inputAnswers.push_back(QString::fromUtf8(row.name));
+        prompts.inputAnswers.push_back(q(row.name));
         get<QAbstractButton>("Command3")->click();
-        const std::string path = programDir / (std::string(row.name) + ".lpr");
+        const std::string path = programDir / (row.name + ".lpr");
         EXPECT_EQ(exists(path), row.saved);
         EXPECT_EQ(prompts.messages(),
                   row.saved ? QStringList{} : QStringList{"Error while saving preset!"});
         if (row.saved) {
-            EXPECT_TRUE(items("File1").contains(QString::fromUtf8(row.name) + ".lpr"));
+            EXPECT_TRUE(items("File1").contains(q(row.name) + ".lpr"));
         }
     }
     EXPECT_FALSE(exists("M"));
