@@ -4,6 +4,7 @@
 #include "app/ui_fixture.h"
 #include "app/widgets.h"
 #include "favorites/favorites_file.h"
+#include "game_helper.h"
 #include "hostile_support.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
@@ -103,7 +104,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         {"invalid UTF-8",
          presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
          {},
-         [this] { EXPECT_TRUE(text("Text2")->text().contains(QChar::ReplacementCharacter)); }},
+         [this] { EXPECT_EQ(toLocal(text("Text2")->text()), "\xc3\x28 \xff \xed\xa0\x80"); }},
     };
     open();
     auto* list = get<QListWidget>("File1");
@@ -255,6 +256,48 @@ TEST_F(HostileWindowTest, PipesAndDevicesInTheFilesPlacesDoNotStallTheWindow) {
     ASSERT_EQ(::mkfifo((programDir / "exepath.set").c_str(), 0644), 0);
     open();
     EXPECT_EQ(file("exepath.set"), programDir.str() + "/morvane.exe");
+}
+
+// Names that are not UTF-8 (old archives, other systems) pass through the
+// window's boxes and lists byte for byte.
+TEST_F(HostileWindowTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const std::string game = programDir / "games/caf\xe9 \xff\xfe/";
+    const std::string presets = programDir / "presets \xc3\x28";
+    writeBytes(game + "m\xe9od/a.pk4", "x");
+    writeBytes(presets + "/p\xe9.lpr", presetWith(nineWith(0, "m\xe9od")));
+    const std::string exe = programDir / "bin \xed\xa0\x80/morvane";
+    installGame(exe);
+    writeBytes(programDir / "exepath.set", exe);
+    const std::string settings = "\"0\"\r\n\"" + game + "\"\r\n\"" + presets + "\"";
+    writeBytes(programDir / "other.set", settings);
+    open();
+    EXPECT_EQ(toLocal(text("Text5")->text()), game);
+    EXPECT_EQ(toLocal(text("Text1")->text()), exe);
+    EXPECT_EQ(items("Combo1").size(), 1);
+    ASSERT_EQ(items("File1").size(), 1);
+
+    auto* list = get<QListWidget>("File1");
+    list->setCurrentRow(0);
+    get<QAbstractButton>("Command2")->click();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(toLocal(combo("Combo1")->currentText()), "m\xe9od");
+
+    GameRecorder recorder;
+    get<QAbstractButton>("Command1")->click();
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(runs[0].args.at(2), "m\xe9od");
+
+    // Saving without a change writes back the same bytes.
+    prompts.questionAnswers = {false};
+    get<QAbstractButton>("Command11")->click();
+    EXPECT_EQ(file("other.set"), settings);
+    EXPECT_EQ(file("exepath.set"), exe);
+
+    prompts.questionAnswers = {true};
+    list->setCurrentRow(0);
+    get<QAbstractButton>("Command6")->click();
+    EXPECT_FALSE(exists(presets + "/p\xe9.lpr")) << "the preset list deletes what it shows";
 }
 
 TEST_F(HostileWindowTest, UnlistablePresetDirectoryIsRefused) {
