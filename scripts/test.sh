@@ -35,20 +35,20 @@ for seeds in tests/fuzz/corpus/*/; do
 done
 # Up to one target per core at a time.
 fuzz_one() {
+  local rc=0
   build/fuzz/bin/"$1"_fuzz -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$fuzz_work/$1-" "$fuzz_work/$1" \
-    >"$fuzz_work/$1.log" 2>&1
+    >"$fuzz_work/$1.log" 2>&1 || rc=$?
+  echo "$rc" >"$fuzz_work/$1.rc"
 }
-pids=()
 for target in "${fuzz_targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   fuzz_one "$target" &
-  pids+=($!)
 done
+wait
 fuzz_failed=0
-for i in "${!fuzz_targets[@]}"; do
-  target=${fuzz_targets[$i]}
-  if wait "${pids[$i]}"; then
+for target in "${fuzz_targets[@]}"; do
+  if [ "$(cat "$fuzz_work/$target.rc")" = 0 ]; then
     echo "fuzz $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$fuzz_work/$target.log")"
   else
     fuzz_failed=1

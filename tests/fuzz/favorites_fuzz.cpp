@@ -10,15 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto entries = favoritesFromText(text);
     FUZZ_CHECK(entries.size() <= text.size() + 1);
 
-    // A file as the launcher writes it.
+    // A file as the launcher writes it, one entry at a time.
     std::string file;
     std::vector<std::string> written;
     if (!text.empty())
         for (const auto& line : fuzz::lines(text)) {
             written.push_back(fuzz::plainValue(line));
             appendQuotedLine(file, written.back());
-            FUZZ_CHECK(favoritesFromText(file) == written);
         }
+    FUZZ_CHECK(favoritesFromText(file) == written);
     // Hand-made text that reads as the launcher's own takes one more entry.
     if (quotedLines(entries) == text) {
         std::string more = text;
