@@ -5,16 +5,80 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
 
+# Temporary folders of the steps below, removed however the script ends.
+fuzz_work=""
+WINEPREFIX=""
+cleanup() {
+  [ -z "$fuzz_work" ] || rm -rf "$fuzz_work"
+  if [ -n "$WINEPREFIX" ]; then
+    WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
+}
+trap cleanup EXIT
+
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset ci -j "$jobs"
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer: any
+# finding aborts its test.
+start=$SECONDS
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+echo "Sanitizer build and tests: $((SECONDS - start)) s"
+
+# Every reader of outside input under libFuzzer for a bounded time. Each
+# target starts from a copy of its seed corpus, so the repository stays as it
+# is; crashes, leaks, hangs and sanitizer reports fail the run.
+start=$SECONDS
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+fuzz_seconds=${MORVANE_FUZZ_SECONDS:-30}
+fuzz_work=$(mktemp -d)
+fuzz_targets=()
+for seeds in tests/fuzz/corpus/*/; do
+  target=$(basename "$seeds")
+  fuzz_targets+=("$target")
+  mkdir -p "$fuzz_work/$target"
+  cp "$seeds"* "$fuzz_work/$target/"
+done
+# Up to one target per core at a time.
+fuzz_one() {
+  local rc=0
+  build/fuzz/bin/"$1"_fuzz -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$fuzz_work/$1-" "$fuzz_work/$1" \
+    >"$fuzz_work/$1.log" 2>&1 || rc=$?
+  echo "$rc" >"$fuzz_work/$1.rc"
+}
+for target in "${fuzz_targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+fuzz_failed=0
+for target in "${fuzz_targets[@]}"; do
+  if [ "$(cat "$fuzz_work/$target.rc")" = 0 ]; then
+    echo "fuzz $target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$fuzz_work/$target.log")"
+  else
+    fuzz_failed=1
+    echo "fuzz $target FAILED:" >&2
+    tail -n 60 "$fuzz_work/$target.log" >&2
+    mkdir -p build/fuzz/artifacts
+    cp "$fuzz_work/$target"-* build/fuzz/artifacts/ 2>/dev/null || true
+  fi
+done
+[ "$fuzz_failed" -eq 0 ] || { echo "Inputs that failed are in build/fuzz/artifacts/" >&2; exit 1; }
+echo "Fuzzing: $((SECONDS - start)) s"
+
 # The core once more, cross-built for Windows and run under wine (console
 # programs only, so no display is needed), in a throwaway wine prefix.
+start=$SECONDS
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 timeout 180 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish; wine completes the prefix on first use" >&2
 cmake --preset windows-wine >/dev/null
 cmake --build --preset windows-wine -j "$jobs"
 ctest --preset windows-wine -j "$jobs"
+echo "Windows build and tests under wine: $((SECONDS - start)) s"

@@ -10,11 +10,11 @@
 
 namespace morvane {
 
-// Text crosses between Qt and core here only: core holds the system's 8-bit text.
-inline std::string toLocal(const QString& s) { return s.toLocal8Bit().toStdString(); }
-inline QString fromLocal(const std::string& s) {
-    return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
-}
+// Text crosses between Qt and core here only: core holds the system's 8-bit
+// text. Any bytes come back unchanged from fromLocal and toLocal, also names
+// and settings that are not valid in the system's encoding.
+std::string toLocal(const QString& s);
+QString fromLocal(const std::string& s);
 
 // Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
 int checkValue(const QCheckBox* box);

@@ -12,13 +12,17 @@ std::string favoritesFileOf(const std::string& programDir) {
 }
 
 std::vector<std::string> readFavorites(const std::string& programDir) {
-    std::vector<std::string> entries;
     std::string text;
     try {
         text = loadFile(favoritesFileOf(programDir));
     } catch (const FileError&) {
-        return entries;
+        return {};
     }
+    return favoritesFromText(std::move(text));
+}
+
+std::vector<std::string> favoritesFromText(std::string text) {
+    std::vector<std::string> entries;
     FieldReader reader(std::move(text));
     while (auto field = reader.next())
         entries.push_back(std::move(*field));

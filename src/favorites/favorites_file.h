@@ -14,6 +14,9 @@ std::string favoritesFileOf(const std::string& programDir);
 // gives the entries before it.
 std::vector<std::string> readFavorites(const std::string& programDir);
 
+// The entries of favorites.lst text.
+std::vector<std::string> favoritesFromText(std::string text);
+
 // Adds one entry at the end. A file that exists but cannot be read is left
 // alone and FileError is thrown, so no saved favourite is ever lost.
 void appendFavorite(const std::string& programDir, const std::string& server);

@@ -66,6 +66,11 @@ PresetLoad loadPreset(const std::string& path, std::string_view expectedVersion,
     } catch (const FileError&) {
         return PresetLoad::Failed;
     }
+    return loadPresetText(std::move(text), expectedVersion, apply);
+}
+
+PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,
+                          const PresetApply& apply) {
     FieldReader reader(std::move(text));
 
     const auto header = reader.next();

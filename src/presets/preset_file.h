@@ -54,4 +54,8 @@ enum class PresetLoad {
 PresetLoad loadPreset(const std::string& path, std::string_view expectedVersion,
                       const PresetApply& apply);
 
+// The same for a preset's text already in memory.
+PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,
+                          const PresetApply& apply);
+
 } // namespace morvane

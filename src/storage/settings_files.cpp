@@ -33,13 +33,17 @@ void saveOtherSettings(const std::string& programDir, const OtherSettings& setti
 }
 
 OtherSettingsRead readOtherSettings(const std::string& programDir) {
-    OtherSettingsRead out;
     std::string text;
     try {
         text = loadFile(otherSettingsFileOf(programDir));
     } catch (const FileError&) {
-        return out; // every field empty
+        return {}; // every field empty
     }
+    return otherSettingsFromText(std::move(text));
+}
+
+OtherSettingsRead otherSettingsFromText(std::string text) {
+    OtherSettingsRead out;
     FieldReader reader(std::move(text));
     // A field the file does not have reads as empty rather than keeping the
     // value of the field before it.

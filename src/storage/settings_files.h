@@ -34,5 +34,6 @@ struct OtherSettingsRead {
     std::string presetDirectory;
 };
 OtherSettingsRead readOtherSettings(const std::string& programDir); // never throws
+OtherSettingsRead otherSettingsFromText(std::string text);
 
 } // namespace morvane

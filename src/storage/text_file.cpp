@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -34,7 +36,23 @@ std::string temporaryPathFor(const std::string& path) {
     // A leading dot hides the temporary from the preset list and the mod scan
     // on POSIX; on Windows saveFile gives it the hidden attribute instead.
     const auto start = nameStart(path);
-    return path.substr(0, start) + "." + path.substr(start) + ".saving";
+    std::string name = path.substr(start);
+    constexpr std::size_t kNameLimit = 255; // bytes in one name on the usual file systems
+    constexpr std::string_view kSuffix = ".saving";
+    if (1 + name.size() + kSuffix.size() > kNameLimit) {
+        // Any name the file system takes must get a temporary it takes too:
+        // cut the name and keep it apart from others cut alike by a hash of
+        // the whole name. The result is still fixed for one path.
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const unsigned char c : name)
+            hash = (hash ^ c) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        name.resize(kNameLimit - 1 - kSuffix.size() - 17);
+        name += '~';
+        name += hex;
+    }
+    return path.substr(0, start) + "." + name + std::string(kSuffix);
 }
 
 #ifdef _WIN32
@@ -117,12 +135,19 @@ std::string describe(std::string_view action, const std::string& path, int err) 
 } // namespace
 
 std::string loadFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a named pipe in the file's place cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw FileError(describe("cannot open", path, errno), errno == ENOENT || errno == ENOTDIR);
-    std::string out;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        // A pipe would wait for a writer and a device may never end.
+        const std::string why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        ::close(fd);
+        throw FileError("cannot read " + path + ": " + why, false);
+    }
+    std::string out;
+    if (st.st_size > 0)
         out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {

@@ -17,7 +17,8 @@ private:
     bool missing_;
 };
 
-// The whole file as bytes. Throws FileError when it cannot be read.
+// The whole file as bytes. Throws FileError when it cannot be read or is not
+// a regular file (a pipe or a device in its place).
 std::string loadFile(const std::string& path);
 
 // Replaces the file with exactly `bytes`, atomically: the bytes go to a hidden

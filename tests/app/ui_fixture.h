@@ -62,9 +62,13 @@ public:
         calls.push_back({PromptCall::OpenFile, filters, {}, MessageIcon::None, fileName, directory});
         if (fileAnswers.empty())
             return std::nullopt;
-        auto a = fileAnswers.front();
+        // Not a copy of the whole optional: gcc 12 at -O2 wrongly warns that
+        // it may be uninitialised, depending on the test program.
+        std::optional<QString> out;
+        if (fileAnswers.front())
+            out = *fileAnswers.front();
         fileAnswers.pop_front();
-        return a;
+        return out;
     }
 
     // The texts of the message boxes shown so far.

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace morvane {
 namespace {
@@ -62,6 +63,25 @@ TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
     saveFile(target, "new");
     EXPECT_EQ(test::readBytes(target), "new");
     EXPECT_FALSE(test::exists(tmp));
+}
+
+TEST(TextFile, EveryNameTheFileSystemTakesCanBeSaved) {
+    TempDir dir;
+    std::set<std::string> temporaries;
+    for (const std::size_t length : {1u, 200u, 247u, 248u, 251u, 255u}) {
+        for (const char last : {'a', 'b'}) {
+            const std::string name = std::string(length - 1, 'n') + last;
+            const std::string tmp = temporaryPathFor(dir / name);
+            EXPECT_LE(std::filesystem::path(tmp).filename().string().size(), 255u) << length;
+            EXPECT_EQ(std::filesystem::path(tmp).filename().string().front(), '.');
+            EXPECT_EQ(tmp, temporaryPathFor(dir / name)) << "fixed, so a crash's is reused";
+            temporaries.insert(tmp);
+            saveFile(dir / name, "x");
+            EXPECT_EQ(test::readBytes(dir / name), "x") << length;
+            EXPECT_FALSE(test::exists(tmp));
+        }
+    }
+    EXPECT_EQ(temporaries.size(), 12u) << "names that differ get their own temporary";
 }
 
 TEST(TextFile, LoadTellsMissingFromUnreadable) {

@@ -1,0 +1,61 @@
+// exepath.set with any bytes: saved and read back unchanged, and as the
+// executable path of a game start split without touching the options that
+// follow it. Nothing is started: the executable test is a stand-in.
+#include "fuzz_support.h"
+#include "launch/command_line.h"
+#include "launch/process_start.h"
+#include "storage/settings_files.h"
+
+#include <filesystem>
+#include <random>
+
+namespace {
+
+// One program directory for the whole run, removed at its end.
+struct ProgramDir {
+    std::filesystem::path path;
+    ProgramDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() /
+               ("morvane-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~ProgramDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool standInExecutable(const std::string& path) {
+    return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace morvane;
+    static const ProgramDir dir;
+    const std::string bytes = fuzz::asText(data, size);
+    saveExePath(dir.path.string(), bytes);
+    const std::string exePath = readExePath(dir.path.string());
+    FUZZ_CHECK(exePath == bytes);
+
+    LaunchOptions o;
+    o.exePath = exePath;
+    const std::string line = buildCommandLine(o);
+    const ProgramAndArguments r = resolveCommandLine(line, &standInExecutable);
+    FUZZ_CHECK(line.compare(0, r.program.size(), r.program) == 0);
+
+    bool shorterPrefix = false;
+    for (std::size_t i = 1; i < exePath.size(); ++i)
+        shorterPrefix =
+            shorterPrefix || (exePath[i] == ' ' && standInExecutable(exePath.substr(0, i)));
+    if (standInExecutable(exePath) && !shorterPrefix) {
+        FUZZ_CHECK(r.program == exePath);
+        const std::vector<std::string> options{
+            "+seta", "r_fullscreen", "1", "+vid_restart", "+seta", "net_allowCheats", "1",
+            "+seta", "g_skipIntro",  "1"};
+        FUZZ_CHECK(r.arguments == options);
+    }
+    return 0;
+}

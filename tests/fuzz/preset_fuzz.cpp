@@ -1,0 +1,73 @@
+// The preset reader on any text, and the writer's files read back whole.
+#include "fuzz_support.h"
+#include "presets/preset_file.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using morvane::PresetField;
+
+constexpr std::array<PresetField, 9> kOrder = {
+    PresetField::Mod,        PresetField::EnableConsole, PresetField::Fullscreen,
+    PresetField::Additional, PresetField::EnableCheats,  PresetField::SkipIntro,
+    PresetField::SetMaxFps,  PresetField::MaxFps,        PresetField::Server};
+
+struct Applied {
+    std::vector<std::pair<std::string, int>> values;
+    morvane::PresetApply sink() {
+        return [this](PresetField field, const std::string& text, int number) {
+            // Values arrive in file order, check-box values already in range.
+            FUZZ_CHECK(values.size() < kOrder.size());
+            FUZZ_CHECK(field == kOrder[values.size()]);
+            if (morvane::isCheckField(field)) FUZZ_CHECK(number >= 0 && number <= 2);
+            values.emplace_back(text, number);
+        };
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace morvane;
+    const std::string text = fuzz::asText(data, size);
+    Applied any;
+    const PresetLoad outcome = loadPresetText(text, "1.0", any.sink());
+    if (outcome == PresetLoad::Loaded) FUZZ_CHECK(any.values.size() == 9);
+    if (outcome == PresetLoad::BadHeader || outcome == PresetLoad::BadVersion)
+        FUZZ_CHECK(any.values.empty());
+
+    // The same bytes as the nine values of a saved preset.
+    auto parts = fuzz::lines(text);
+    parts.resize(9);
+    const auto check = [&](std::size_t i) {
+        return parts[i].empty() ? 0 : static_cast<unsigned char>(parts[i][0]) % 3;
+    };
+    PresetValues v;
+    v.mod = fuzz::plainValue(parts[0]);
+    v.enableConsole = check(1);
+    v.fullscreen = check(2);
+    v.additional = fuzz::plainValue(parts[3]);
+    v.enableCheats = check(4);
+    v.skipIntro = check(5);
+    v.setMaxFps = check(6);
+    v.maxFps = fuzz::plainValue(parts[7]);
+    v.server = fuzz::plainValue(parts[8]);
+    Applied back;
+    FUZZ_CHECK(loadPresetText(formatPreset(v), "1.0", back.sink()) == PresetLoad::Loaded);
+    const std::vector<std::pair<std::string, int>> expected{
+        {v.mod, 0},
+        {std::to_string(v.enableConsole), v.enableConsole},
+        {std::to_string(v.fullscreen), v.fullscreen},
+        {v.additional, 0},
+        {std::to_string(v.enableCheats), v.enableCheats},
+        {std::to_string(v.skipIntro), v.skipIntro},
+        {std::to_string(v.setMaxFps), v.setMaxFps},
+        {v.maxFps, 0},
+        {v.server, 0}};
+    FUZZ_CHECK(back.values == expected);
+    Applied other;
+    FUZZ_CHECK(loadPresetText(formatPreset(v), "1.1", other.sink()) == PresetLoad::BadVersion);
+    return 0;
+}
