@@ -27,12 +27,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <limits>
 
 namespace morvane {
 
 namespace {
 QString sep() { return QString(QChar::fromLatin1(kSeparator)); }
+
+// Values from presets and settings files are kept whole up to a mebibyte of
+// text, far beyond any path or argument list a system accepts; past that a
+// text box would take seconds to lay out a single value.
+constexpr int kMaxTextLength = 1 << 20;
 } // namespace
 
 MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
@@ -77,8 +81,7 @@ void MainWindow::buildControls() {
             break;
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
-            // Values are kept whole, however long a preset or settings file made them.
-            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setMaxLength(kMaxTextLength);
             w = edit;
             break;
         }
@@ -98,7 +101,7 @@ void MainWindow::buildControls() {
             combo->setEditable(true);
             // Items stay in the order added; typing never adds one.
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+            combo->lineEdit()->setMaxLength(kMaxTextLength);
             w = combo;
             break;
         }

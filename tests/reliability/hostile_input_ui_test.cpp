@@ -61,8 +61,9 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
          presetWith(nineWith(3, std::string(100u << 20, 'a'))),
          {},
          [this] {
-             // The box keeps what it can hold.
+             // The box keeps the first mebibyte of the value.
              QLineEdit* box = text("Text2");
+             EXPECT_EQ(box->maxLength(), 1 << 20);
              EXPECT_EQ(box->text(), QString(box->maxLength(), QLatin1Char('a')));
              EXPECT_EQ(combo("Combo2")->currentText(), "srv");
          }},
@@ -98,8 +99,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
          presetWith(nineWith(0, std::string(1000000, 'M'))),
          {},
          [this] {
-             const QLineEdit* box = combo("Combo1")->lineEdit();
-             EXPECT_EQ(box->text(), QString(box->maxLength(), QLatin1Char('M')));
+             EXPECT_EQ(combo("Combo1")->currentText(), QString(1000000, QLatin1Char('M')));
          }},
         {"invalid UTF-8",
          presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
@@ -162,7 +162,7 @@ TEST_F(HostileWindowTest, GarbageSettingsFilesStartTheWindowAndStayAsTheyAre) {
     HangGuard guard("garbage settings files", 60);
     auto before = snapshot(programDir.path());
     open();
-    EXPECT_EQ(text("Text1")->text().size(), text("Text1")->maxLength());
+    EXPECT_EQ(toLocal(text("Text1")->text()), garbage(64 << 10, 11)) << "taken whole";
     EXPECT_EQ(combo("Combo2")->count(),
               static_cast<int>(favoritesFromText(garbage(64 << 10, 11)).size()));
     // The start-up scan completes the game directory with a separator and
