@@ -65,6 +65,8 @@ TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
     EXPECT_FALSE(test::exists(tmp));
 }
 
+#ifndef _WIN32
+// Windows limits the whole path (MAX_PATH) before any one name reaches 255.
 TEST(TextFile, EveryNameTheFileSystemTakesCanBeSaved) {
     TempDir dir;
     std::set<std::string> temporaries;
@@ -83,6 +85,7 @@ TEST(TextFile, EveryNameTheFileSystemTakesCanBeSaved) {
     }
     EXPECT_EQ(temporaries.size(), 12u) << "names that differ get their own temporary";
 }
+#endif
 
 TEST(TextFile, LoadTellsMissingFromUnreadable) {
     TempDir dir;
