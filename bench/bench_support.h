@@ -20,8 +20,7 @@ inline double msBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 inline double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
+    if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     const std::size_t mid = v.size() / 2;
     return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
@@ -43,7 +42,7 @@ inline void printRatio(const char* label, const std::vector<double>& subject,
 // A fresh directory under the system's temporary directory, removed with
 // everything in it at the end.
 class TempDir {
-public:
+  public:
     explicit TempDir(const char* prefix) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
@@ -61,14 +60,13 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // The number of runs given on the command line, or `fallback` when none is.
 inline int runsFrom(const char* text, int fallback) {
-    if (!text)
-        return fallback;
+    if (!text) return fallback;
     char* end = nullptr;
     const long n = std::strtol(text, &end, 10);
     if (*end != '\0' || n < 1 || n > 1000) {

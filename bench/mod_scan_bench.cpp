@@ -27,8 +27,7 @@ constexpr int kFilesEach = 10;
 
 void touch(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        throw std::runtime_error("cannot create " + path);
+    if (fd < 0) throw std::runtime_error("cannot create " + path);
     ::close(fd);
 }
 
@@ -39,12 +38,12 @@ void makeTree(const fs::path& game) {
         char name[32];
         std::snprintf(name, sizeof name, "Dir%05d", d);
         const std::string dir = (game / name).string();
-        if (::mkdir(dir.c_str(), 0755) != 0)
-            throw std::runtime_error("cannot create " + dir);
+        if (::mkdir(dir.c_str(), 0755) != 0) throw std::runtime_error("cannot create " + dir);
         const int archive = d % 2 == 0 ? d / 2 % kFilesEach : -1;
         for (int f = 0; f < kFilesEach; ++f)
-            touch(dir + "/" + (f == archive ? "pak" + std::to_string(f) + ".pk4"
-                                            : "file" + std::to_string(f) + ".txt"));
+            touch(dir + "/" +
+                  (f == archive ? "pak" + std::to_string(f) + ".pk4"
+                                : "file" + std::to_string(f) + ".txt"));
     }
 }
 
@@ -52,17 +51,15 @@ void makeTree(const fs::path& game) {
 double runFind(const std::string& game, const char* output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output,
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {"find", game.c_str(), "-mindepth", "2", "-maxdepth", "2",
-                          "-name",  "*.pk4",      nullptr};
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    const char* argv[] = {"find", game.c_str(), "-mindepth", "2",    "-maxdepth",
+                          "2",    "-name",      "*.pk4",     nullptr};
     pid_t pid = 0;
     const auto start = Clock::now();
-    const int rc = posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(argv),
-                                environ);
+    const int rc = posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(argv), environ);
     int status = 0;
-    if (rc == 0)
-        ::waitpid(pid, &status, 0);
+    if (rc == 0) ::waitpid(pid, &status, 0);
     const auto end = Clock::now();
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -101,8 +98,7 @@ int main(int argc, char* argv[]) {
             const auto start = Clock::now();
             const auto found = morvane::findMods(gameDir);
             scan.push_back(msBetween(start, Clock::now()));
-            if (found.size() != mods)
-                throw std::runtime_error("findMods changed its answer");
+            if (found.size() != mods) throw std::runtime_error("findMods changed its answer");
             find.push_back(runFind(game.string(), "/dev/null"));
         }
         std::printf("mod scan: %d sub-directories of %d files, %zu mods\n", kDirectories,

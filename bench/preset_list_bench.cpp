@@ -33,8 +33,7 @@ std::vector<std::string> listWithFilesystem(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         std::string name = entry.path().filename().string();
-        if (name.find(".lpr") != std::string::npos)
-            names.push_back(std::move(name));
+        if (name.find(".lpr") != std::string::npos) names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -43,8 +42,7 @@ std::vector<std::string> listWithFilesystem(const fs::path& dir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int runs = runsFrom(argc > 1 ? argv[1] : nullptr, 15);
     try {

@@ -28,13 +28,14 @@ using namespace morvane::bench;
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary);
     out << bytes;
-    if (!out.flush())
-        fail("cannot write " + file.string());
+    if (!out.flush()) fail("cannot write " + file.string());
 }
 
 std::string quoted(const std::vector<std::string>& values) {
@@ -50,11 +51,10 @@ struct Settings {
 };
 
 class MapWatcher {
-public:
+  public:
     MapWatcher() {
         display_ = XOpenDisplay(nullptr);
-        if (!display_)
-            fail("cannot open the X display (is DISPLAY set?)");
+        if (!display_) fail("cannot open the X display (is DISPLAY set?)");
         root_ = DefaultRootWindow(display_);
         pidAtom_ = XInternAtom(display_, "_NET_WM_PID", False);
         nameAtom_ = XInternAtom(display_, "_NET_WM_NAME", False);
@@ -85,14 +85,12 @@ public:
                 if (e.type != MapNotify || e.xmap.event != root_ || e.xmap.override_redirect)
                     continue;
                 const auto at = Clock::now();
-                if (windowPid(e.xmap.window) != pid)
-                    continue;
+                if (windowPid(e.xmap.window) != pid) continue;
                 mapped = at;
                 shown = windowName(e.xmap.window);
                 break;
             }
-            if (mapped)
-                break;
+            if (mapped) break;
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid)
                 fail(path + " ended before showing a window");
@@ -110,7 +108,7 @@ public:
         return msBetween(start, *mapped);
     }
 
-private:
+  private:
     void drain() {
         while (XPending(display_)) {
             XEvent e;
@@ -132,8 +130,7 @@ private:
                                &count, &after, &data) == Success &&
             data && count == 1 && format == 32)
             pid = *reinterpret_cast<long*>(data);
-        if (data)
-            XFree(data);
+        if (data) XFree(data);
         return pid;
     }
     std::string windowName(Window w) {
@@ -146,8 +143,7 @@ private:
                                &format, &count, &after, &data) == Success &&
             data && format == 8)
             name.assign(reinterpret_cast<char*>(data), count);
-        if (data)
-            XFree(data);
+        if (data) XFree(data);
         return name;
     }
 
@@ -197,16 +193,14 @@ struct Programs {
 
 void compare(MapWatcher& watcher, const Programs& programs, const char* heading,
              const Settings& settings, int runs, double target, const fs::path& work) {
-    const std::string launcherTitle =
-        std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
+    const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
     std::vector<double> launcher, bare;
     static int serial = 0;
     // One run of each first, unmeasured, so that both start with warm caches.
     for (int i = -1; i < runs; ++i) {
         const fs::path a = work / ("run" + std::to_string(++serial));
-        const double l =
-            watcher.timeToMap(layOut(a, programs.launcher, programs.readme, &settings),
-                              launcherTitle);
+        const double l = watcher.timeToMap(layOut(a, programs.launcher, programs.readme, &settings),
+                                           launcherTitle);
         fs::remove_all(a);
         const fs::path b = work / ("run" + std::to_string(++serial));
         const double w =

@@ -17,6 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The code follows .clang-format.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --preset ci -j "$jobs"

@@ -41,7 +41,7 @@ inline void setInheritedVariable(const char* name, const char* value) {
 
 // Points the stand-in game at a fresh output directory for one test.
 class GameRecorder {
-public:
+  public:
     GameRecorder() { setInheritedVariable("MORVANE_FAKE_GAME_OUT", out_.str().c_str()); }
     ~GameRecorder() { setInheritedVariable("MORVANE_FAKE_GAME_OUT", nullptr); }
 
@@ -51,22 +51,19 @@ public:
         std::vector<GameRun> runs;
         for (;;) {
             runs = collect();
-            if (runs.size() >= count || std::chrono::steady_clock::now() > deadline)
-                return runs;
+            if (runs.size() >= count || std::chrono::steady_clock::now() > deadline) return runs;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     std::vector<GameRun> collect() const {
         std::vector<GameRun> runs;
         for (const auto& e : std::filesystem::directory_iterator(out_.path())) {
-            if (e.path().extension() != ".args")
-                continue;
+            if (e.path().extension() != ".args") continue;
             // A record always holds a line end. One that reads empty was caught
             // just as it appeared (seen under wine under load) and is read
             // again on the next call.
             const std::string record = readBytes(e.path().string());
-            if (record.empty())
-                continue;
+            if (record.empty()) continue;
             std::istringstream in(record);
             GameRun run;
             run.pid = std::stoul(e.path().stem().string());
@@ -76,8 +73,7 @@ public:
 #ifdef _WIN32
             const std::string startup =
                 readBytes((out_.path() / (e.path().stem().string() + ".startup")).string());
-            if (startup.empty())
-                continue;
+            if (startup.empty()) continue;
             std::istringstream startupIn(startup);
             std::getline(startupIn, run.commandLine);
             startupIn >> run.startFlags >> run.showWindow;
@@ -87,7 +83,7 @@ public:
         return runs;
     }
 
-private:
+  private:
     TempDir out_;
 };
 
@@ -104,12 +100,10 @@ inline bool processObjectLingers(unsigned long pid) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
-        if (!h)
-            return false;
+        if (!h) return false;
         WaitForSingleObject(h, 1000);
         CloseHandle(h);
-        if (std::chrono::steady_clock::now() > deadline)
-            return true;
+        if (std::chrono::steady_clock::now() > deadline) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -127,13 +121,11 @@ inline int zombieChildren() {
     for (const auto& e : std::filesystem::directory_iterator("/proc")) {
         const std::string stat = readBytes((e.path() / "stat").string());
         const auto close = stat.rfind(')');
-        if (close == std::string::npos)
-            continue;
+        if (close == std::string::npos) continue;
         std::istringstream rest(stat.substr(close + 2));
         std::string state, ppid;
         rest >> state >> ppid;
-        if (ppid == self && state == "Z")
-            ++zombies;
+        if (ppid == self && state == "Z") ++zombies;
     }
     return zombies;
 }

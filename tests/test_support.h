@@ -19,7 +19,7 @@ namespace morvane::test {
 
 // A fresh directory, removed with everything in it when the test ends.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -45,7 +45,7 @@ public:
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -61,7 +61,9 @@ inline std::string readBytes(const std::string& path) {
     return ss.str();
 }
 
-inline bool exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 // Names in a directory, for checking that no temporary was left behind.
 inline std::size_t entryCount(const std::string& dir) {

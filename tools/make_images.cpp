@@ -19,12 +19,13 @@ void save(const QString& dir, const QString& name, int w, int h,
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
     p.end();
-    if (opaque)
-        img = img.convertToFormat(QImage::Format_RGB888);
+    if (opaque) img = img.convertToFormat(QImage::Format_RGB888);
     img.save(dir + QLatin1Char('/') + name);
 }
 
-QPen pen(const QColor& c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen pen(const QColor& c, qreal w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 } // namespace
 
@@ -130,13 +131,15 @@ int main(int argc, char** argv) {
     save(icons, "back.png", 24, 24, [](QPainter& p) {
         p.setBrush(QColor(230, 150, 30));
         p.setPen(pen(QColor(140, 80, 10), 1.2));
-        p.drawPolygon(QPolygonF({{2, 12}, {11, 3}, {11, 8}, {22, 8}, {22, 16}, {11, 16}, {11, 21}}));
+        p.drawPolygon(
+            QPolygonF({{2, 12}, {11, 3}, {11, 8}, {22, 8}, {22, 16}, {11, 16}, {11, 21}}));
     });
     const auto folder = [](bool open) {
         return [open](QPainter& p) {
             p.setPen(pen(QColor(150, 110, 20), 1));
             p.setBrush(QColor(240, 200, 80));
-            p.drawPolygon(QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
+            p.drawPolygon(
+                QPolygonF({{1.5, 3.5}, {6, 3.5}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}, {1.5, 13.5}}));
             if (open) {
                 p.setBrush(QColor(250, 225, 130));
                 p.drawPolygon(QPolygonF({{3.5, 7.5}, {15.5, 7.5}, {13.5, 13.5}, {1.5, 13.5}}));
@@ -147,55 +150,61 @@ int main(int argc, char** argv) {
     save(icons, "folder-open.png", 16, 16, folder(true));
 
     // About banner, 364 by 165: a night sky over dark hills with the name.
-    save(images, "banner.png", 364, 165, [](QPainter& p) {
-        QLinearGradient sky(0, 0, 0, 165);
-        sky.setColorAt(0, QColor(8, 10, 30));
-        sky.setColorAt(0.7, QColor(70, 20, 40));
-        sky.setColorAt(1, QColor(20, 5, 10));
-        p.fillRect(QRect(0, 0, 364, 165), sky);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 240, 200));
-        for (int i = 0; i < 60; ++i) {
-            const int x = (i * 97) % 364;
-            const int y = (i * 53) % 90;
-            p.drawEllipse(QPointF(x, y), (i % 3) * 0.35 + 0.4, (i % 3) * 0.35 + 0.4);
-        }
-        p.setBrush(QColor(230, 220, 190));
-        p.drawEllipse(QPointF(300, 38), 16, 16);
-        QPainterPath hills;
-        hills.moveTo(0, 165);
-        hills.lineTo(0, 120);
-        hills.cubicTo(60, 95, 110, 130, 170, 112);
-        hills.cubicTo(230, 92, 290, 128, 364, 105);
-        hills.lineTo(364, 165);
-        p.fillPath(hills, QColor(12, 6, 10));
-        QFont title(QStringLiteral("DejaVu Sans"));
-        title.setPixelSize(44);
-        title.setBold(true);
-        title.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-        p.setFont(title);
-        p.setPen(QColor(200, 40, 40));
-        p.drawText(QRect(0, 28, 364, 56), Qt::AlignCenter, QStringLiteral("MORVANE"));
-        p.setPen(QColor(255, 200, 120));
-        QFont sub(QStringLiteral("DejaVu Sans"));
-        sub.setPixelSize(15);
-        sub.setLetterSpacing(QFont::AbsoluteSpacing, 4);
-        p.setFont(sub);
-        p.drawText(QRect(0, 80, 364, 22), Qt::AlignCenter, QStringLiteral("L A U N C H E R"));
-    }, true);
+    save(
+        images, "banner.png", 364, 165,
+        [](QPainter& p) {
+            QLinearGradient sky(0, 0, 0, 165);
+            sky.setColorAt(0, QColor(8, 10, 30));
+            sky.setColorAt(0.7, QColor(70, 20, 40));
+            sky.setColorAt(1, QColor(20, 5, 10));
+            p.fillRect(QRect(0, 0, 364, 165), sky);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(255, 240, 200));
+            for (int i = 0; i < 60; ++i) {
+                const int x = (i * 97) % 364;
+                const int y = (i * 53) % 90;
+                p.drawEllipse(QPointF(x, y), (i % 3) * 0.35 + 0.4, (i % 3) * 0.35 + 0.4);
+            }
+            p.setBrush(QColor(230, 220, 190));
+            p.drawEllipse(QPointF(300, 38), 16, 16);
+            QPainterPath hills;
+            hills.moveTo(0, 165);
+            hills.lineTo(0, 120);
+            hills.cubicTo(60, 95, 110, 130, 170, 112);
+            hills.cubicTo(230, 92, 290, 128, 364, 105);
+            hills.lineTo(364, 165);
+            p.fillPath(hills, QColor(12, 6, 10));
+            QFont title(QStringLiteral("DejaVu Sans"));
+            title.setPixelSize(44);
+            title.setBold(true);
+            title.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+            p.setFont(title);
+            p.setPen(QColor(200, 40, 40));
+            p.drawText(QRect(0, 28, 364, 56), Qt::AlignCenter, QStringLiteral("MORVANE"));
+            p.setPen(QColor(255, 200, 120));
+            QFont sub(QStringLiteral("DejaVu Sans"));
+            sub.setPixelSize(15);
+            sub.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+            p.setFont(sub);
+            p.drawText(QRect(0, 80, 364, 22), Qt::AlignCenter, QStringLiteral("L A U N C H E R"));
+        },
+        true);
     // Badge, 55 by 30, 24 bits per pixel.
-    save(images, "badge.png", 55, 30, [](QPainter& p) {
-        p.fillRect(QRect(0, 0, 55, 30), QColor(20, 5, 10));
-        p.setBrush(QColor(200, 40, 40));
-        p.setPen(pen(QColor(255, 200, 120), 1.5));
-        p.drawRoundedRect(QRectF(2, 3, 51, 24), 6, 6);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(QRect(2, 3, 51, 24), Qt::AlignCenter, QStringLiteral("ML"));
-    }, true);
+    save(
+        images, "badge.png", 55, 30,
+        [](QPainter& p) {
+            p.fillRect(QRect(0, 0, 55, 30), QColor(20, 5, 10));
+            p.setBrush(QColor(200, 40, 40));
+            p.setPen(pen(QColor(255, 200, 120), 1.5));
+            p.drawRoundedRect(QRectF(2, 3, 51, 24), 6, 6);
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(12);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(QRect(2, 3, 51, 24), Qt::AlignCenter, QStringLiteral("ML"));
+        },
+        true);
     // Link pointer, 98 by 97: a pointing arrow with a small globe; the hot
     // spot is the arrow's tip at (8, 4).
     save(images, "pointer.png", 98, 97, [](QPainter& p) {

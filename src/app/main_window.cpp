@@ -31,7 +31,9 @@
 namespace morvane {
 
 namespace {
-QString sep() { return QString(QChar::fromLatin1(kSeparator)); }
+QString sep() {
+    return QString(QChar::fromLatin1(kSeparator));
+}
 
 // Values from presets and settings files are kept whole up to a mebibyte of
 // text, far beyond any path or argument list a system accepts; past that a
@@ -62,7 +64,9 @@ void MainWindow::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     QHash<QString, QWidget*> byName;
-    const auto tr = [&](const char* text) { return QCoreApplication::translate(layout.context, text); };
+    const auto tr = [&](const char* text) {
+        return QCoreApplication::translate(layout.context, text);
+    };
 
     for (int i = 0; i < layout.count; ++i) {
         const ControlSpec& c = layout.controls[i];
@@ -119,13 +123,13 @@ void MainWindow::buildControls() {
             break;
         }
         case ControlKind::PictureButton:
-            w = makePictureButton(parent, QString::fromLatin1(c.icon), tr(c.caption), QSize(24, 24));
+            w = makePictureButton(parent, QString::fromLatin1(c.icon), tr(c.caption),
+                                  QSize(24, 24));
             break;
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
-        if (c.accessible)
-            w->setAccessibleName(tr(c.accessible));
+        if (c.accessible) w->setAccessibleName(tr(c.accessible));
         byName.insert(w->objectName(), w);
     }
     for (int i = 0; i < layout.count; ++i) {
@@ -163,12 +167,11 @@ void MainWindow::buildControls() {
     get("Command13")->setToolTip(tr(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
 
     // "Run game!" first in the tab order, then the window from left to right.
-    const char* order[] = {"Command1", "Command7", "Command15", "Command10", "Command11",
-                           "File1",    "Command4", "Command5",  "Command2",  "Command6",
-                           "Command3", "Text1",    "Command12", "Text5",     "Command14",
-                           "Combo1",   "Command13", "Check1",   "Check2",    "Check3",
-                           "Check4",   "Check5",   "Text3",     "Combo2",    "Command9",
-                           "Text2",    "Text4",    "Command8"};
+    const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",
+                           "Command4",  "Command5", "Command2",  "Command6",  "Command3",  "Text1",
+                           "Command12", "Text5",    "Command14", "Combo1",    "Command13", "Check1",
+                           "Check2",    "Check3",   "Check4",    "Check5",    "Text3",     "Combo2",
+                           "Command9",  "Text2",    "Text4",     "Command8"};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(get(order[i]), get(order[i + 1]));
 
@@ -214,7 +217,8 @@ void MainWindow::buildMenus() {
     item(file, "quit", tr(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
     // The check mark is flipped by closeif_Click alone: Qt's own toggle is
     // undone before the handler runs.
-    closeif_ = options->addAction(tr(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
+    closeif_ =
+        options->addAction(tr(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
     closeif_->setObjectName(QStringLiteral("closeif"));
     closeif_->setCheckable(true);
     connect(closeif_, &QAction::triggered, this, [this](bool checked) {
@@ -260,14 +264,14 @@ LaunchOptions MainWindow::launchOptions() const {
     return o;
 }
 
-void MainWindow::generateCode() { CommandLine = fromLocal(buildCommandLine(launchOptions())); }
+void MainWindow::generateCode() {
+    CommandLine = fromLocal(buildCommandLine(launchOptions()));
+}
 
 void MainWindow::Check5_Click() {
     const int value = checkValue(Check5_);
-    if (value == 1)
-        Text3_->setEnabled(true);
-    if (value == 0)
-        Text3_->setEnabled(false);
+    if (value == 1) Text3_->setEnabled(true);
+    if (value == 0) Text3_->setEnabled(false);
 }
 
 void MainWindow::closeif_Click() {
@@ -276,8 +280,7 @@ void MainWindow::closeif_Click() {
         closeif_->setChecked(true);
         CloseAfterStart = true;
     }
-    if (!CloseAfterStart && closeif_->isChecked())
-        closeif_->setChecked(false);
+    if (!CloseAfterStart && closeif_->isChecked()) closeif_->setChecked(false);
 }
 
 void MainWindow::Command1_Click() {
@@ -289,11 +292,12 @@ void MainWindow::Command1_Click() {
         message(tr("Error! Bad exe filename, or invalid values!"));
         return;
     }
-    if (closeif_->isChecked())
-        quit_Click();
+    if (closeif_->isChecked()) quit_Click();
 }
 
-void MainWindow::run_Click() { Command1_Click(); }
+void MainWindow::run_Click() {
+    Command1_Click();
+}
 
 void MainWindow::Command7_Click() {
     generateCode();
@@ -304,7 +308,9 @@ void MainWindow::Command7_Click() {
     Frame3_->raise();
 }
 
-void MainWindow::showc_Click() { Command7_Click(); }
+void MainWindow::showc_Click() {
+    Command7_Click();
+}
 
 void MainWindow::Command8_Click() {
     Frame3_->hide();
@@ -313,7 +319,9 @@ void MainWindow::Command8_Click() {
 
 // ---- settings files, startup and shutdown ----
 
-void MainWindow::SaveExePath() { saveExePath(toLocal(programDir_), toLocal(Text1_->text())); }
+void MainWindow::SaveExePath() {
+    saveExePath(toLocal(programDir_), toLocal(Text1_->text()));
+}
 
 void MainWindow::SaveSettings() {
     OtherSettings s;
@@ -333,8 +341,7 @@ void MainWindow::readExePathSetting() {
 
 void MainWindow::readOtherSettingsSetting() {
     const OtherSettingsRead read = readOtherSettings(toLocal(programDir_));
-    if (read.closeAfterStart)
-        closeif_->setChecked(*read.closeAfterStart);
+    if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
     Text5_->setText(fromLocal(read.gameDirectory));
     // The list starts at the program directory and moves on to the stored one
     // when it accepts it; it is listed once, at the place it ends up.
@@ -380,8 +387,7 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::Form_Unload() {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     unloaded_ = true;
     try {
         SaveExePath();
@@ -391,8 +397,7 @@ void MainWindow::Form_Unload() {
     SaveSettings();
     // The other windows go with the main window, without their own close handlers.
     for (QObject* child : children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow())
-            w->hide();
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) w->hide();
     endProgram_();
 }
 
@@ -407,8 +412,7 @@ void MainWindow::Command11_Click() {
     } catch (const FileError&) {
     }
     SaveSettings();
-    if (prompts_.question(this, tr("Quit?"), QString::fromLatin1(kProgramTitle)))
-        close();
+    if (prompts_.question(this, tr("Quit?"), QString::fromLatin1(kProgramTitle))) close();
 }
 
 void MainWindow::quit_Click() {
@@ -476,8 +480,7 @@ void MainWindow::Command13_Click() {
     Combo1_->addItems(items);
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
-    if (!QuietScan)
-        message(fromLocal(modScanMessage(mods.size(), toLocal(GamePathWithoutExe))));
+    if (!QuietScan) message(fromLocal(modScanMessage(mods.size(), toLocal(GamePathWithoutExe))));
 }
 
 void MainWindow::Command12_Click() {
@@ -486,8 +489,8 @@ void MainWindow::Command12_Click() {
     // The game's file may have no .exe ending here.
     filters += QStringLiteral(";;") + tr("All files (*)");
 #endif
-    const auto chosen = prompts_.openFile(this, filters, QStringLiteral("morvane.exe"),
-                                          programDir_ + sep());
+    const auto chosen =
+        prompts_.openFile(this, filters, QStringLiteral("morvane.exe"), programDir_ + sep());
     if (chosen) {
         Text1_->setText(*chosen);
         showPathStarts();
@@ -495,17 +498,14 @@ void MainWindow::Command12_Click() {
 }
 
 void MainWindow::Command14_Click() {
-    if (!Form5_)
-        Form5_ = new GameDirectoryWindow(*this, Text5_, this);
-    if (!Form5_->isVisible())
-        Form5_->showCentred();
+    if (!Form5_) Form5_ = new GameDirectoryWindow(*this, Text5_, this);
+    if (!Form5_->isVisible()) Form5_->showCentred();
 }
 
 // ---- presets ----
 
 void MainWindow::addline(const QString& str, bool first) {
-    if (first)
-        rtb_.clear();
+    if (first) rtb_.clear();
     appendQuotedLine(rtb_, toLocal(str));
 }
 
@@ -529,8 +529,7 @@ void MainWindow::SaveProfile() {
     if (!PresetName.isEmpty()) {
         const std::string name = toLocal(PresetName);
         try {
-            if (!isValidPresetName(name))
-                throw FileError("invalid preset name", false);
+            if (!isValidPresetName(name)) throw FileError("invalid preset name", false);
             saveFile(presetPathFor(toLocal(File1_->directory()), name), rtb_);
         } catch (const FileError&) {
             message(tr("Error while saving preset!"));
@@ -589,24 +588,34 @@ void MainWindow::LoadProfile() {
     }
 }
 
-void MainWindow::Command2_Click() { LoadProfile(); }
-void MainWindow::File1_DblClick() { LoadProfile(); }
-void MainWindow::Command3_Click() { SaveProfile(); }
-
-void MainWindow::Command4_Click() {
-    PresetDirInput = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
-                                    File1_->directory());
-    if (PresetDirInput.isEmpty())
-        return;
-    if (!File1_->setDirectory(PresetDirInput))
-        message(tr("Invalid directory!"));
+void MainWindow::Command2_Click() {
+    LoadProfile();
+}
+void MainWindow::File1_DblClick() {
+    LoadProfile();
+}
+void MainWindow::Command3_Click() {
+    SaveProfile();
 }
 
-void MainWindow::changedir_Click() { Command4_Click(); }
+void MainWindow::Command4_Click() {
+    PresetDirInput =
+        prompts_.input(this, tr("Set preset directory!"), tr("Set directory"), File1_->directory());
+    if (PresetDirInput.isEmpty()) return;
+    if (!File1_->setDirectory(PresetDirInput)) message(tr("Invalid directory!"));
+}
 
-void MainWindow::ResetPRDir_Click() { File1_->setDirectory(programDir_ + sep()); }
+void MainWindow::changedir_Click() {
+    Command4_Click();
+}
 
-void MainWindow::Command5_Click() { File1_->refresh(); }
+void MainWindow::ResetPRDir_Click() {
+    File1_->setDirectory(programDir_ + sep());
+}
+
+void MainWindow::Command5_Click() {
+    File1_->refresh();
+}
 
 void MainWindow::Command6_Click() {
     const QString name = File1_->selectedName();
@@ -629,12 +638,13 @@ void MainWindow::Command6_Click() {
 // ---- information windows ----
 
 void MainWindow::Command10_Click() {
-    if (!Form2_)
-        Form2_ = new AboutWindow(*this, this);
+    if (!Form2_) Form2_ = new AboutWindow(*this, this);
     Form2_->showCentred();
 }
 
-bool MainWindow::openWebsite() { return openUrl_(QString::fromLatin1(kProjectWebsite)); }
+bool MainWindow::openWebsite() {
+    return openUrl_(QString::fromLatin1(kProjectWebsite));
+}
 
 void MainWindow::Command15_Click() {
     if (!openWebsite())

@@ -26,7 +26,7 @@ class ReadmeViewer;
 // settings; the handlers below carry the names of the controls they serve.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     using UrlOpener = std::function<bool(const QString& url)>;
 
     // `programDir` is where the settings files live: the directory of the
@@ -105,14 +105,14 @@ public:
     void Command15_Click();
     bool openWebsite();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void buildControls();
     void buildMenus();
-    void SaveExePath(); // throws FileError
+    void SaveExePath();        // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     void message(const QString& text);

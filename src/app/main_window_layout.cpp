@@ -10,6 +10,7 @@ namespace {
 using K = ControlKind;
 
 // Frames come before the controls they hold.
+// clang-format off
 const ControlSpec kMainWindow[] = {
     // name, kind, caption, left, top, width, height, parent, buddy of, accessible name, icon
     {"Frame2", K::Frame, QT_TRANSLATE_NOOP("Form1", "Presets"), 120, 120, 3255, 5295, nullptr, nullptr, nullptr, nullptr},
@@ -56,12 +57,15 @@ const ControlSpec kMainWindow[] = {
     {"Text4", K::ReadOnlyText, "", 120, 240, 7575, 4455, "Frame3", nullptr, QT_TRANSLATE_NOOP("Form1", "Command line"), nullptr},
     {"Command8", K::BoldButton, QT_TRANSLATE_NOOP("Form1", "Close"), 120, 4800, 7575, 375, "Frame3", nullptr, nullptr, nullptr},
 };
+// clang-format on
 
 const WindowLayout kMainLayout{"Form1", 8055, 6345, kMainWindow,
                                static_cast<int>(std::size(kMainWindow))};
 
 } // namespace
 
-const WindowLayout& mainWindowLayout() { return kMainLayout; }
+const WindowLayout& mainWindowLayout() {
+    return kMainLayout;
+}
 
 } // namespace morvane

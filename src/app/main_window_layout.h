@@ -37,6 +37,8 @@ struct WindowLayout {
 
 const WindowLayout& mainWindowLayout();
 
-inline constexpr int twips(int t) { return t / 15; }
+inline constexpr int twips(int t) {
+    return t / 15;
+}
 
 } // namespace morvane

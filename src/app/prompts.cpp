@@ -45,8 +45,7 @@ std::optional<QString> QtPrompts::openFile(QWidget* parent, const QString& filte
     dialog.setNameFilters(filters.split(QStringLiteral(";;")));
     dialog.setDirectory(directory);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 

@@ -12,7 +12,7 @@ enum class MessageIcon { None, Exclamation, Stop };
 // The modal boxes the launcher asks and tells through. Tests pass a scripted
 // implementation; the program uses QtPrompts.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // An OK box.
     virtual void message(QWidget* parent, const QString& text, const QString& title,
@@ -24,12 +24,11 @@ public:
                           const QString& answer) = 0;
     // A file-open dialog; nothing when cancelled. `filters` uses ";;" between entries.
     virtual std::optional<QString> openFile(QWidget* parent, const QString& filters,
-                                            const QString& fileName,
-                                            const QString& directory) = 0;
+                                            const QString& fileName, const QString& directory) = 0;
 };
 
 class QtPrompts final : public Prompts {
-public:
+  public:
     void message(QWidget* parent, const QString& text, const QString& title,
                  MessageIcon icon) override;
     bool question(QWidget* parent, const QString& text, const QString& title) override;

@@ -31,7 +31,7 @@ QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const Q
 // sorted by name, hidden files left out.
 class FileList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit FileList(QWidget* parent = nullptr);
 
     // Shows the directory; false (and the list unchanged) when it cannot be listed.
@@ -43,7 +43,7 @@ public:
     // Lists the directory again as it is now.
     void refresh();
 
-private:
+  private:
     QString directory_;
 };
 
@@ -60,22 +60,22 @@ void centreOnScreen(QWidget* window);
 // A frame that hides whatever lies below it, caption band included.
 class CoveringFrame : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     using QGroupBox::QGroupBox;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // A label that reports a click, for links.
 class ClickableLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     using QLabel::QLabel;
-signals:
+  signals:
     void clicked();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 } // namespace morvane

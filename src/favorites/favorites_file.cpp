@@ -35,13 +35,14 @@ void appendFavorite(const std::string& programDir, const std::string& server) {
     try {
         text = loadFile(path);
     } catch (const FileError& e) {
-        if (!e.missing())
-            throw;
+        if (!e.missing()) throw;
     }
     appendQuotedLine(text, server);
     saveFile(path, text);
 }
 
-void clearFavorites(const std::string& programDir) { deleteFile(favoritesFileOf(programDir)); }
+void clearFavorites(const std::string& programDir) {
+    deleteFile(favoritesFileOf(programDir));
+}
 
 } // namespace morvane

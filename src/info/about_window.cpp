@@ -30,6 +30,7 @@ struct AboutControl {
 const QString kOrange = QStringLiteral("#ff8000");
 
 // Later rows are drawn over earlier ones: the banner lies behind everything.
+// clang-format off
 const AboutControl kForm2[] = {
     {"Image1", Look::Picture, ":/images/banner.png", 0, 0, 8820, 3615, {}, 0, false},
     {"Image2", Look::Picture, ":/images/badge.png", 8760, 2640, 825, 450, {}, 0, false},
@@ -42,12 +43,12 @@ const AboutControl kForm2[] = {
     {"Command2", Look::Button, QT_TRANSLATE_NOOP("Form2", "View readme.txt"), 120, 4800, 9495, 255, {}, 9.75, true},
     {"Command1", Look::Button, QT_TRANSLATE_NOOP("Form2", "Close"), 120, 5160, 9495, 255, {}, 9.75, true},
 };
+// clang-format on
 
 } // namespace
 
 AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
-    : QWidget(parent, kFixedWindow),
-      main_(main) {
+    : QWidget(parent, kFixedWindow), main_(main) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("13 - About"));
@@ -63,8 +64,7 @@ AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
     for (const AboutControl& c : kForm2) {
         QWidget* w = nullptr;
         QFont font = this->font();
-        if (c.points > 0)
-            font.setPointSizeF(c.points);
+        if (c.points > 0) font.setPointSizeF(c.points);
         font.setBold(c.bold);
         switch (c.look) {
         case Look::Picture: {
@@ -88,8 +88,7 @@ AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
                 connect(static_cast<ClickableLabel*>(label), &ClickableLabel::clicked, this,
                         [this] { Label6_Click(); });
             }
-            if (c.text)
-                label->setText(tr(c.text));
+            if (c.text) label->setText(tr(c.text));
             w = label;
             break;
         }
@@ -152,7 +151,9 @@ void AboutWindow::Command1_Click() {
     main_.show();
 }
 
-void AboutWindow::Command2_Click() { ReadmeViewer::open(main_); }
+void AboutWindow::Command2_Click() {
+    ReadmeViewer::open(main_);
+}
 
 void AboutWindow::closeEvent(QCloseEvent* event) {
     main_.show();

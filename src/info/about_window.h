@@ -10,7 +10,7 @@ class MainWindow;
 // "Close" only hides it; closing it from the title bar destroys it.
 class AboutWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     AboutWindow(MainWindow& main, QWidget* parent);
     void showCentred();
 
@@ -19,10 +19,10 @@ public:
     void Command1_Click(); // Close
     void Command2_Click(); // View readme.txt
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     MainWindow& main_;
     bool centred_ = false;
 };

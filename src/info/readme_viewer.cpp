@@ -19,8 +19,7 @@
 namespace morvane {
 
 ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
-    : QMainWindow(parent, kFixedWindow),
-      main_(main) {
+    : QMainWindow(parent, kFixedWindow), main_(main) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("readme"));
@@ -73,24 +72,22 @@ ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
 }
 
 ReadmeViewer* ReadmeViewer::open(MainWindow& main) {
-    auto* viewer = main.findChild<ReadmeViewer*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly);
+    auto* viewer =
+        main.findChild<ReadmeViewer*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly);
     const bool fresh = viewer == nullptr;
-    if (fresh)
-        viewer = new ReadmeViewer(main, &main);
+    if (fresh) viewer = new ReadmeViewer(main, &main);
     viewer->show();
-    if (fresh)
-        centreOnScreen(viewer);
+    if (fresh) centreOnScreen(viewer);
     viewer->raise();
     viewer->activateWindow();
-    if (!viewer->load())
-        return nullptr;
+    if (!viewer->load()) return nullptr;
     viewer->rtb_->setFocus();
     return viewer;
 }
 
 bool ReadmeViewer::load() {
-    const QString path = main_.programDir() + QChar::fromLatin1(kSeparator) +
-                         QString::fromLatin1(kReadmeFile);
+    const QString path =
+        main_.programDir() + QChar::fromLatin1(kSeparator) + QString::fromLatin1(kReadmeFile);
     setWindowTitle(path);
     std::string bytes;
     try {
@@ -120,8 +117,7 @@ void ReadmeViewer::clipboard_Click() {
 void ReadmeViewer::find_Click() {
     FindText = main_.prompts().input(this, tr("Find what:"), tr("Find"), QString());
     // An empty search (also a cancelled one) finds nothing and changes nothing.
-    if (FindText.isEmpty())
-        return;
+    if (FindText.isEmpty()) return;
     QTextCursor cursor = rtb_->textCursor();
     const QString all = rtb_->toPlainText();
     int from = 0;
@@ -131,14 +127,17 @@ void ReadmeViewer::find_Click() {
         length = cursor.selectionEnd() - from;
     }
     const auto at = QStringView(all).mid(from, length).indexOf(FindText, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return;
+    if (at < 0) return;
     cursor.setPosition(from + static_cast<int>(at));
     cursor.setPosition(from + static_cast<int>(at + FindText.size()), QTextCursor::KeepAnchor);
     rtb_->setTextCursor(cursor);
 }
 
-void ReadmeViewer::close_Click() { close(); }
-void ReadmeViewer::Command1_Click() { close(); }
+void ReadmeViewer::close_Click() {
+    close();
+}
+void ReadmeViewer::Command1_Click() {
+    close();
+}
 
 } // namespace morvane

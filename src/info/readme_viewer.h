@@ -11,7 +11,7 @@ class MainWindow;
 // Shows readme.txt from the program directory, read-only, with copy and find.
 class ReadmeViewer : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Opens the viewer (the one already open, or a new one) and loads the
     // readme. When the readme cannot be read it says so and the viewer closes;
     // the result is then null.
@@ -24,7 +24,7 @@ public:
     void close_Click();
     void Command1_Click();
 
-private:
+  private:
     ReadmeViewer(MainWindow& main, QWidget* parent);
     bool load();
 

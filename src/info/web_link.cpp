@@ -12,8 +12,7 @@ bool openWithDesktop(const QString& url) {
     const QString scheme = address.scheme();
     if (!address.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return false;
-    if (QDesktopServices::openUrl(address))
-        return true;
+    if (QDesktopServices::openUrl(address)) return true;
 #if !defined(_WIN32) && !defined(__APPLE__)
     // Without a desktop session behind the platform plugin, the usual opener
     // may still be there to ask directly.

@@ -63,12 +63,10 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
 
 bool DirectoryList::open(const QString& path) {
     auto entries = listDirectory(toLocal(path));
-    if (!entries)
-        return false;
+    if (!entries) return false;
     std::vector<std::string> names;
     for (auto& e : *entries)
-        if (e.isDirectory && !e.hidden)
-            names.push_back(std::move(e.name));
+        if (e.isDirectory && !e.hidden) names.push_back(std::move(e.name));
     std::sort(names.begin(), names.end(), nameLess);
 
     path_ = fromLocal(withoutClosingSeparator(toLocal(path)));
@@ -78,8 +76,8 @@ bool DirectoryList::open(const QString& path) {
     const QIcon opened(QStringLiteral(":/icons/folder-open.png"));
     int depth = 0;
     for (const QString& dir : above) {
-        auto* item = new QListWidgetItem(opened, QString(depth * 2, QLatin1Char(' ')) +
-                                                     lastName(dir), this);
+        auto* item =
+            new QListWidgetItem(opened, QString(depth * 2, QLatin1Char(' ')) + lastName(dir), this);
         item->setData(Qt::UserRole, dir);
         ++depth;
     }
@@ -95,6 +93,7 @@ bool DirectoryList::open(const QString& path) {
 namespace {
 using K = ControlKind;
 // "Set game directory", positions in twips.
+// clang-format off
 const ControlSpec kForm5[] = {
     {"Drive1", K::Combo, "", 120, 120, 2175, 315, nullptr, nullptr, QT_TRANSLATE_NOOP("Form5", "Drive"), nullptr},
     {"Dir1", K::FileList, "", 120, 600, 5055, 1890, nullptr, nullptr, QT_TRANSLATE_NOOP("Form5", "Directories"), nullptr},
@@ -103,12 +102,12 @@ const ControlSpec kForm5[] = {
     {"Command2", K::PictureButton, QT_TRANSLATE_NOOP("Form5", "Back"), 120, 3120, 1215, 735, nullptr, nullptr, nullptr, ":/icons/back.png"},
     {"Label2", K::Label, QT_TRANSLATE_NOOP("Form5", "Select your Morvane installation directory (an example: \"C:\\ Program files\\Halvard Software\\Morvane\\\")"), 120, 2640, 5055, 495, nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on
 } // namespace
 
 GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox,
                                          QWidget* parent)
-    : QWidget(parent, kFixedWindow),
-      main_(main), gameDirectoryBox_(gameDirectoryBox) {
+    : QWidget(parent, kFixedWindow), main_(main), gameDirectoryBox_(gameDirectoryBox) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Set game directory"));
     setFixedSize(twips(5295), twips(3945));
@@ -127,7 +126,7 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
         case K::PictureButton:
             w = makePictureButton(this, QString::fromLatin1(c.icon), tr(c.caption),
                                   c.name == std::string_view("Command1") ? QSize(21, 23)
-                                                                          : QSize(24, 24));
+                                                                         : QSize(24, 24));
             break;
         default: {
             auto* label = new QLabel(tr(c.caption), this);
@@ -137,8 +136,7 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
-        if (c.accessible)
-            w->setAccessibleName(tr(c.accessible));
+        if (c.accessible) w->setAccessibleName(tr(c.accessible));
         byOrder[i] = w;
     }
     // Tab order follows the table.
@@ -147,11 +145,9 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
     findChild<QLabel*>(QStringLiteral("Label1"))->hide();
 
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid())
-            Drive1_->addItem(QDir::toNativeSeparators(volume.rootPath()));
+        if (volume.isValid()) Drive1_->addItem(QDir::toNativeSeparators(volume.rootPath()));
     const QString here = QDir::toNativeSeparators(QDir::currentPath());
-    if (!Dir1_->open(here))
-        Dir1_->open(QString(kSep));
+    if (!Dir1_->open(here)) Dir1_->open(QString(kSep));
     selectDrive(driveOf(Dir1_->path()));
 
     connect(Drive1_, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
@@ -168,8 +164,7 @@ QString GameDirectoryWindow::driveOf(const QString& path) const {
         const QString root = Drive1_->itemText(i);
         const QString prefix = root.endsWith(kSep) ? root : root + kSep;
         const bool holds = path == root || path.startsWith(prefix);
-        if (holds && root.size() > best.size())
-            best = root;
+        if (holds && root.size() > best.size()) best = root;
     }
     return best;
 }
@@ -192,8 +187,7 @@ void GameDirectoryWindow::showCentred() {
 
 void GameDirectoryWindow::Drive1_Change() {
     const QString drive = Drive1_->currentText();
-    if (Dir1_->open(drive))
-        return;
+    if (Dir1_->open(drive)) return;
     // The drive cannot be read: go back to the drive the directory list still shows.
     selectDrive(driveOf(Dir1_->path()));
     main_.prompts().message(this, tr("Drive %1 cannot be read.").arg(drive),
@@ -202,14 +196,15 @@ void GameDirectoryWindow::Drive1_Change() {
 
 void GameDirectoryWindow::Command1_Click() {
     QString path = Dir1_->path();
-    if (!path.endsWith(kSep))
-        path += kSep;
+    if (!path.endsWith(kSep)) path += kSep;
     main_.GamePathWithoutExe = path;
     gameDirectoryBox_->setText(path);
     gameDirectoryBox_->setCursorPosition(0);
     hide();
 }
 
-void GameDirectoryWindow::Command2_Click() { hide(); }
+void GameDirectoryWindow::Command2_Click() {
+    hide();
+}
 
 } // namespace morvane

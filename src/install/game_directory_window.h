@@ -15,13 +15,13 @@ class MainWindow;
 // highlights it.
 class DirectoryList : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit DirectoryList(QWidget* parent = nullptr);
     // Opens the directory; false, and nothing changed, when it cannot be listed.
     bool open(const QString& path);
     QString path() const { return path_; }
 
-private:
+  private:
     QString path_;
 };
 
@@ -29,7 +29,7 @@ private:
 // directory list. Shown without blocking the main window; Save and Back only hide it.
 class GameDirectoryWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox, QWidget* parent);
     void showCentred();
 
@@ -37,7 +37,7 @@ public:
     void Command1_Click(); // Save
     void Command2_Click(); // Back
 
-private:
+  private:
     QString driveOf(const QString& path) const;
     void selectDrive(const QString& drive);
 

@@ -16,8 +16,7 @@ namespace {
 
 bool holdsArchive(const std::string& directory) {
     const auto entries = listDirectory(directory);
-    if (!entries)
-        return false;
+    if (!entries) return false;
     for (const auto& e : *entries) {
         const auto& n = e.name;
         if (e.isFile && !e.hidden && n.size() >= 4 && n.compare(n.size() - 4, 4, ".pk4") == 0)
@@ -43,8 +42,7 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
         try {
             for (;;) {
                 const std::size_t first = next.fetch_add(kBatch);
-                if (first >= names.size())
-                    return;
+                if (first >= names.size()) return;
                 const std::size_t last = std::min(names.size(), first + kBatch);
                 for (std::size_t i = first; i < last; ++i)
                     flags[i] = holdsArchive(endsWithSeparator(base) ? base + names[i]
@@ -52,8 +50,7 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
             }
         } catch (...) {
             const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
+            if (!failure) failure = std::current_exception();
             next = names.size();
         }
     };
@@ -71,8 +68,7 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
     work();
     for (auto& helper : helpers)
         helper.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) std::rethrow_exception(failure);
     return flags;
 }
 
@@ -81,17 +77,14 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
 std::vector<std::string> findMods(const std::string& gameDirectory) {
     std::vector<std::string> mods;
     const auto entries = listDirectory(gameDirectory);
-    if (!entries)
-        return mods;
+    if (!entries) return mods;
     std::vector<std::string> subdirs;
     for (const auto& e : *entries)
-        if (e.isDirectory)
-            subdirs.push_back(e.name);
+        if (e.isDirectory) subdirs.push_back(e.name);
     std::sort(subdirs.begin(), subdirs.end(), nameLess);
     const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
     for (std::size_t i = 0; i < subdirs.size(); ++i)
-        if (flags[i])
-            mods.push_back(std::move(subdirs[i]));
+        if (flags[i]) mods.push_back(std::move(subdirs[i]));
     return mods;
 }
 

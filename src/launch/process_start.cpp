@@ -22,8 +22,7 @@ std::vector<std::string> splitArguments(std::string_view text) {
     for (;;) {
         while (i < n && (text[i] == ' ' || text[i] == '\t'))
             ++i;
-        if (i >= n)
-            break;
+        if (i >= n) break;
         std::string arg;
         bool inQuotes = false;
         while (i < n && (inQuotes || (text[i] != ' ' && text[i] != '\t'))) {
@@ -67,10 +66,8 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
                                        bool (*isExecutable)(const std::string&)) {
     ProgramAndArguments out;
     for (std::size_t i = 0; i <= commandLine.size(); ++i) {
-        if (i != commandLine.size() && commandLine[i] != ' ')
-            continue;
-        if (i == 0)
-            continue;
+        if (i != commandLine.size() && commandLine[i] != ' ') continue;
+        if (i == 0) continue;
         const std::string prefix(commandLine.substr(0, i));
         if (isExecutable(prefix)) {
             out.program = prefix;
@@ -80,8 +77,7 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
     }
     const auto blank = commandLine.find(' ');
     out.program = std::string(commandLine.substr(0, blank));
-    if (blank != std::string_view::npos)
-        out.arguments = splitArguments(commandLine.substr(blank));
+    if (blank != std::string_view::npos) out.arguments = splitArguments(commandLine.substr(blank));
     return out;
 }
 
@@ -123,10 +119,8 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         p += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -137,8 +131,7 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 
 void startDetached(const std::string& commandLine) {
     const ProgramAndArguments resolved = resolveCommandLine(commandLine, &isExecutableFile);
-    if (resolved.program.empty())
-        throw StartError("no program in the command line");
+    if (resolved.program.empty()) throw StartError("no program in the command line");
 
     // Everything the child needs is built before fork: after it only
     // async-signal-safe calls are allowed.
@@ -196,8 +189,7 @@ void startDetached(const std::string& commandLine) {
         got = ::read(report[0], &err, sizeof err);
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
-    if (got > 0)
-        throw StartError("cannot start " + resolved.program + ": " + std::strerror(err));
+    if (got > 0) throw StartError("cannot start " + resolved.program + ": " + std::strerror(err));
 }
 
 #endif

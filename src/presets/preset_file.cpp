@@ -12,25 +12,21 @@ namespace morvane {
 namespace {
 
 constexpr std::array<PresetField, 9> kFieldOrder = {
-    PresetField::Mod,          PresetField::EnableConsole, PresetField::Fullscreen,
-    PresetField::Additional,   PresetField::EnableCheats,  PresetField::SkipIntro,
-    PresetField::SetMaxFps,    PresetField::MaxFps,        PresetField::Server};
+    PresetField::Mod,        PresetField::EnableConsole, PresetField::Fullscreen,
+    PresetField::Additional, PresetField::EnableCheats,  PresetField::SkipIntro,
+    PresetField::SetMaxFps,  PresetField::MaxFps,        PresetField::Server};
 
 // A check-box field must be a whole number from 0 to 2; leading zeros and an
 // optional plus sign are taken as whole-number text usually is.
 bool parseCheckValue(const std::string& text, int& out) {
     std::size_t i = 0;
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    if (i == text.size())
-        return false;
+    if (i < text.size() && text[i] == '+') ++i;
+    if (i == text.size()) return false;
     int value = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
+        if (text[i] < '0' || text[i] > '9') return false;
         value = value * 10 + (text[i] - '0');
-        if (value > 2)
-            return false;
+        if (value > 2) return false;
     }
     out = value;
     return true;
@@ -40,8 +36,8 @@ bool parseCheckValue(const std::string& text, int& out) {
 
 std::string formatPreset(const PresetValues& v) {
     return quotedLines({std::string(kPresetHeader), std::string(kPresetFormatVersion), v.mod,
-                        std::to_string(v.enableConsole), std::to_string(v.fullscreen),
-                        v.additional, std::to_string(v.enableCheats), std::to_string(v.skipIntro),
+                        std::to_string(v.enableConsole), std::to_string(v.fullscreen), v.additional,
+                        std::to_string(v.enableCheats), std::to_string(v.skipIntro),
                         std::to_string(v.setMaxFps), v.maxFps, v.server});
 }
 
@@ -74,23 +70,17 @@ PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,
     FieldReader reader(std::move(text));
 
     const auto header = reader.next();
-    if (!header)
-        return PresetLoad::Failed;
-    if (*header != kPresetHeader)
-        return PresetLoad::BadHeader;
+    if (!header) return PresetLoad::Failed;
+    if (*header != kPresetHeader) return PresetLoad::BadHeader;
     const auto version = reader.next();
-    if (!version)
-        return PresetLoad::Failed;
-    if (*version != expectedVersion)
-        return PresetLoad::BadVersion;
+    if (!version) return PresetLoad::Failed;
+    if (*version != expectedVersion) return PresetLoad::BadVersion;
 
     for (const PresetField field : kFieldOrder) {
         const auto value = reader.next();
-        if (!value)
-            return PresetLoad::Failed;
+        if (!value) return PresetLoad::Failed;
         int number = 0;
-        if (isCheckField(field) && !parseCheckValue(*value, number))
-            return PresetLoad::Failed;
+        if (isCheckField(field) && !parseCheckValue(*value, number)) return PresetLoad::Failed;
         apply(field, *value, number);
     }
     return PresetLoad::Loaded;

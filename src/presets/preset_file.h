@@ -32,8 +32,17 @@ bool isValidPresetName(std::string_view name);
 // The file name for a name typed by the user: directory, separator, name, ".lpr".
 std::string presetPathFor(const std::string& directory, const std::string& name);
 
-enum class PresetField { Mod, EnableConsole, Fullscreen, Additional, EnableCheats, SkipIntro,
-                         SetMaxFps, MaxFps, Server };
+enum class PresetField {
+    Mod,
+    EnableConsole,
+    Fullscreen,
+    Additional,
+    EnableCheats,
+    SkipIntro,
+    SetMaxFps,
+    MaxFps,
+    Server
+};
 
 bool isCheckField(PresetField field);
 

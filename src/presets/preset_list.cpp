@@ -11,8 +11,7 @@ bool matchesPresetPattern(const std::string& name) {
     // Windows matches file patterns without regard to case.
     std::string lower = name;
     for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lower.find(".lpr") != std::string::npos;
 #else
     return name.find(".lpr") != std::string::npos;
@@ -21,8 +20,7 @@ bool matchesPresetPattern(const std::string& name) {
 
 std::optional<std::vector<std::string>> listPresets(const std::string& directory) {
     auto entries = listDirectory(directory);
-    if (!entries)
-        return std::nullopt;
+    if (!entries) return std::nullopt;
     std::vector<std::string> names;
     for (auto& e : *entries)
         if (e.isFile && !e.hidden && matchesPresetPattern(e.name))

@@ -14,26 +14,20 @@ bool nameLess(const std::string& a, const std::string& b) {
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
         unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return ca < cb;
+        if (ca >= 'A' && ca <= 'Z') ca = static_cast<unsigned char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z') cb = static_cast<unsigned char>(cb - 'A' + 'a');
+        if (ca != cb) return ca < cb;
     }
-    if (a.size() != b.size())
-        return a.size() < b.size();
+    if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
 }
 
 #ifdef _WIN32
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
-    if (directory.empty())
-        return std::nullopt;
+    if (directory.empty()) return std::nullopt;
     std::string pattern = directory;
-    if (pattern.back() != '\\' && pattern.back() != '/')
-        pattern.push_back('\\');
+    if (pattern.back() != '\\' && pattern.back() != '/') pattern.push_back('\\');
     pattern.push_back('*');
     WIN32_FIND_DATAA data;
     HANDLE h = FindFirstFileA(pattern.c_str(), &data);
@@ -43,8 +37,7 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
     std::vector<DirectoryEntry> out;
     do {
         const std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         DirectoryEntry e;
         e.name = name;
         e.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -59,17 +52,14 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
 #else
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
-    if (directory.empty())
-        return std::nullopt;
+    if (directory.empty()) return std::nullopt;
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir)
-        return std::nullopt;
+    if (!dir) return std::nullopt;
     const int dfd = ::dirfd(dir);
     std::vector<DirectoryEntry> out;
     while (const dirent* d = ::readdir(dir)) {
         const std::string name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
+        if (name == "." || name == "..") continue;
         DirectoryEntry e;
         e.name = name;
         e.hidden = name.front() == '.';

@@ -5,7 +5,9 @@
 namespace morvane {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 } // namespace
 
 bool FieldReader::atLineEnd() const {
@@ -31,8 +33,7 @@ std::optional<std::string> FieldReader::next() {
             }
             return std::nullopt;
         }
-        if (!atLineEnd())
-            break;
+        if (!atLineEnd()) break;
         skipLineEnd();
         if (afterComma_) {
             afterComma_ = false;
@@ -76,6 +77,8 @@ std::optional<std::string> FieldReader::next() {
     return value;
 }
 
-FieldReader openFieldReader(const std::string& path) { return FieldReader(loadFile(path)); }
+FieldReader openFieldReader(const std::string& path) {
+    return FieldReader(loadFile(path));
+}
 
 } // namespace morvane

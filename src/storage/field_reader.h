@@ -19,14 +19,14 @@ namespace morvane {
 // - a blank line yields no field; an empty field arises only between commas,
 //   after a comma at a line end, or from "".
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::string text) : text_(std::move(text)) {}
 
     // The next field, or nothing at the end of the text (the end-of-file error).
     // After the end every further read gives nothing.
     std::optional<std::string> next();
 
-private:
+  private:
     bool atLineEnd() const;
     void skipLineEnd();
 

@@ -3,8 +3,7 @@
 namespace morvane {
 
 void appendQuotedLine(std::string& text, std::string_view value) {
-    if (!text.empty())
-        text.append(kLineBreak);
+    if (!text.empty()) text.append(kLineBreak);
     text.push_back(kQuote);
     text.append(value);
     text.push_back(kQuote);
@@ -14,8 +13,7 @@ std::string quotedLines(const std::vector<std::string>& values) {
     std::string text;
     bool first = true;
     for (const auto& value : values) {
-        if (!first)
-            text.append(kLineBreak);
+        if (!first) text.append(kLineBreak);
         first = false;
         text.push_back(kQuote);
         text.append(value);

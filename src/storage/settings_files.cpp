@@ -24,8 +24,8 @@ std::string otherSettingsFileOf(const std::string& programDir) {
 }
 
 std::string formatOtherSettings(const OtherSettings& settings) {
-    return quotedLines({settings.closeAfterStart ? "1" : "0", settings.gameDirectory,
-                        settings.presetDirectory});
+    return quotedLines(
+        {settings.closeAfterStart ? "1" : "0", settings.gameDirectory, settings.presetDirectory});
 }
 
 void saveOtherSettings(const std::string& programDir, const OtherSettings& settings) {

@@ -12,7 +12,7 @@ inline constexpr const char* kDefaultExeName = "morvane.exe";
 // exepath.set holds the executable path and nothing else: no quotes, no line end.
 std::string exePathFileOf(const std::string& programDir);
 void saveExePath(const std::string& programDir, const std::string& exePath); // throws FileError
-std::string readExePath(const std::string& programDir);                     // throws FileError
+std::string readExePath(const std::string& programDir);                      // throws FileError
 
 // other.set: three quoted lines.
 struct OtherSettings {

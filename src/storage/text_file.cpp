@@ -68,8 +68,7 @@ namespace {
 std::string loadFile(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throwLastError("cannot open", path);
+    if (h == INVALID_HANDLE_VALUE) throwLastError("cannot open", path);
     std::string out;
     char buf[65536];
     for (;;) {
@@ -78,8 +77,7 @@ std::string loadFile(const std::string& path) {
             CloseHandle(h);
             throwLastError("cannot read", path);
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         out.append(buf, got);
     }
     CloseHandle(h);
@@ -91,13 +89,13 @@ void saveFile(const std::string& path, const std::string& bytes) {
     SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
     HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        throwLastError("cannot create", tmp);
+    if (h == INVALID_HANDLE_VALUE) throwLastError("cannot create", tmp);
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size()) {
         DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         ok = WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) && wrote > 0;
         done += wrote;
     }
@@ -117,8 +115,7 @@ void saveFile(const std::string& path, const std::string& bytes) {
 }
 
 void deleteFile(const std::string& path) {
-    if (!DeleteFileA(path.c_str()))
-        throwLastError("cannot delete", path);
+    if (!DeleteFileA(path.c_str())) throwLastError("cannot delete", path);
 }
 
 bool isDirectory(const std::string& path) {
@@ -147,20 +144,17 @@ std::string loadFile(const std::string& path) {
         throw FileError("cannot read " + path + ": " + why, false);
     }
     std::string out;
-    if (st.st_size > 0)
-        out.reserve(static_cast<std::size_t>(st.st_size));
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buf, sizeof buf);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
             throw FileError(describe("cannot read", path, err), false);
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         out.append(buf, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -173,8 +167,7 @@ void saveFile(const std::string& path, const std::string& bytes) {
     // usual 0666 less the umask.
     mode_t mode = 0666;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        mode = st.st_mode & 07777;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         throw FileError(describe("cannot create", tmp, errno), errno == ENOENT || errno == ENOTDIR);
@@ -183,21 +176,16 @@ void saveFile(const std::string& path, const std::string& bytes) {
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             err = errno;
             break;
         }
         done += static_cast<std::size_t>(wrote);
     }
-    if (err == 0 && ::fchmod(fd, mode) != 0)
-        err = errno;
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
-        err = errno;
+    if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
         throw FileError(describe("cannot save", path, err), false);

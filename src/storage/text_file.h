@@ -8,12 +8,12 @@ namespace morvane {
 // A file operation that failed. `missing` tells a file that does not exist
 // apart from one that exists but cannot be read or written.
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(const std::string& what, bool missing)
         : std::runtime_error(what), missing_(missing) {}
     bool missing() const { return missing_; }
 
-private:
+  private:
     bool missing_;
 };
 

@@ -59,8 +59,7 @@ TEST_F(FavoritesTest, UnreadableFileSurvivesSaveToFavorites) {
     window->Command9_Click();
     EXPECT_TRUE(std::filesystem::is_directory(programDir / "favorites.lst"));
 
-    if (runningAsRoot())
-        GTEST_SKIP() << "file permissions do not bind root";
+    if (runningAsRoot()) GTEST_SKIP() << "file permissions do not bind root";
     std::filesystem::remove(programDir / "favorites.lst");
     writeBytes(programDir / "favorites.lst", "\"kept\"");
     std::filesystem::permissions(programDir / "favorites.lst", std::filesystem::perms::none);
@@ -88,7 +87,8 @@ TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
     EXPECT_EQ(prompts.messages(),
               QStringList{"2 folders found in " + dir + nativeSep() + " directory"});
     EXPECT_EQ(prompts.calls[0].title, kTitle);
-    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
+    EXPECT_EQ(file("other.set"),
+              "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
 
     // Already complete: nothing is added and other.set is not written again.
     std::filesystem::remove(programDir / "other.set");

@@ -18,7 +18,9 @@ using AboutTest = WindowTest;
 using ReadmeTest = WindowTest;
 using GameDirectoryTest = WindowTest;
 
-AboutWindow* about(MainWindow& w) { return w.findChild<AboutWindow*>("Form2"); }
+AboutWindow* about(MainWindow& w) {
+    return w.findChild<AboutWindow*>("Form2");
+}
 
 TEST_F(AboutTest, ShowsTheVersionAndStaysOneWindow) {
     open();
@@ -169,7 +171,7 @@ TEST_F(ReadmeTest, MissingReadmeStopsWithItsFullPath) {
 }
 
 class GameDirectoryWindowTest : public WindowTest {
-protected:
+  protected:
     TempDir games;
     GameDirectoryWindow* form5 = nullptr;
     DirectoryList* dirs = nullptr;

@@ -9,7 +9,9 @@ namespace {
 
 using LifecycleTest = WindowTest;
 
-std::string sep() { return std::string(1, QDir::separator().toLatin1()); }
+std::string sep() {
+    return std::string(1, QDir::separator().toLatin1());
+}
 
 TEST_F(LifecycleTest, FirstStartWritesTheDefaultPathAndNothingElse) {
     writeBytes(programDir / "favorites.lst", "\"srv\"");
@@ -36,8 +38,8 @@ TEST_F(LifecycleTest, StartWithoutOtherSetShowsGamePathNotSet) {
 }
 
 TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
-    for (const std::string& value : {std::string(), std::string("C:\\a b\r\nsecond line"),
-                                    std::string(40000, 'x')}) {
+    for (const std::string& value :
+         {std::string(), std::string("C:\\a b\r\nsecond line"), std::string(40000, 'x')}) {
         writeBytes(programDir / "exepath.set", value);
         open();
         EXPECT_EQ(text("Text1")->text().toStdString(), value);
@@ -90,7 +92,8 @@ TEST_F(LifecycleTest, QuitButtonSavesBothFilesBeforeAsking) {
     EXPECT_EQ(prompts.calls[0].text, "Quit?");
     EXPECT_EQ(prompts.calls[0].title, kTitle);
     EXPECT_EQ(file("exepath.set"), "C:\\x, y\\morvane.exe");
-    EXPECT_EQ(file("other.set"), "\"0\"\r\n\" D:\\Games, Morvane\\\"\r\n\"" + programDir.str() + "\"");
+    EXPECT_EQ(file("other.set"),
+              "\"0\"\r\n\" D:\\Games, Morvane\\\"\r\n\"" + programDir.str() + "\"");
     EXPECT_EQ(programEnds, 0);
 
     action("closeif")->trigger();
@@ -126,7 +129,7 @@ TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
 }
 
 class GameStartTest : public WindowTest {
-protected:
+  protected:
     GameRecorder recorder;
     std::string game;
     void SetUp() override {

@@ -14,14 +14,10 @@ namespace {
 using MainWindowTest = WindowTest;
 
 QString captionOf(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(w))
-        return l->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w))
-        return g->title();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        return e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     return {};
 }
 
@@ -108,7 +104,7 @@ TEST_F(MainWindowTest, EveryBoxIsAnnouncedByWhatItIsFor) {
     const struct {
         const char* label;
         const char* box;
-    } buddies[] = {{"Label1", "Text1"}, {"Label6", "Text5"}, {"Label2", "Combo1"},
+    } buddies[] = {{"Label1", "Text1"},  {"Label6", "Text5"}, {"Label2", "Combo1"},
                    {"Label4", "Combo2"}, {"Label5", "Text2"}, {"Label3", "Text3"}};
     for (const auto& b : buddies)
         EXPECT_EQ(get<QLabel>(b.label)->buddy(), get(b.box)) << b.label;

@@ -9,7 +9,7 @@ namespace morvane::test {
 namespace {
 
 class PresetsTest : public WindowTest {
-protected:
+  protected:
     void SetUp() override {
         writeBytes(programDir / "exepath.set", "x");
         writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "/\"\r\n\"\"");
@@ -23,11 +23,14 @@ protected:
     }
     // The nine preset values as the controls show them.
     QStringList values() const {
-        return {combo("Combo1")->currentText(), QString::number(check("Check1")->checkState()),
-                QString::number(check("Check2")->checkState()), text("Text2")->text(),
+        return {combo("Combo1")->currentText(),
+                QString::number(check("Check1")->checkState()),
+                QString::number(check("Check2")->checkState()),
+                text("Text2")->text(),
                 QString::number(check("Check3")->checkState()),
                 QString::number(check("Check4")->checkState()),
-                QString::number(check("Check5")->checkState()), text("Text3")->text(),
+                QString::number(check("Check5")->checkState()),
+                text("Text3")->text(),
                 combo("Combo2")->currentText()};
     }
     void setDistinctValues() const {
@@ -44,8 +47,9 @@ protected:
     TempDir game;
 };
 
-const std::string kPreset = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n\"1\"\r\n"
-                            "\"+exec a.cfg, +b\"\r\n\"1\"\r\n\"1\"\r\n\"1\"\r\n\"144\"\r\n\"srv\"";
+const std::string kPreset =
+    "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n\"1\"\r\n"
+    "\"+exec a.cfg, +b\"\r\n\"1\"\r\n\"1\"\r\n\"1\"\r\n\"144\"\r\n\"srv\"";
 
 TEST_F(PresetsTest, SaveWritesTheKnownBytesAndLoadRestoresAllNine) {
     combo("Combo1")->setEditText("mymod");
@@ -124,8 +128,9 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
 }
 
 TEST_F(PresetsTest, GreyedValueFromAPresetGreysTheBox) {
-    writeBytes(programDir / "grey.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"\"\r\n\"2\"\r\n"
-                                        "\"2\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
+    writeBytes(programDir / "grey.lpr",
+               "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"\"\r\n\"2\"\r\n"
+               "\"2\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
     window->Command5_Click();
     select("grey.lpr");
     window->LoadProfile();

@@ -47,9 +47,7 @@ TEST(QtPrompts, QuestionHasYesAndNoWithYesTheDefaultAndNoIcon) {
     EXPECT_EQ(text, "Quit?");
     EXPECT_EQ(icon, QMessageBox::NoIcon);
 
-    whenModal([](QWidget* w) {
-        qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click();
-    });
+    whenModal([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::No)->click(); });
     EXPECT_FALSE(prompts.question(nullptr, "Quit?", "Morvane Launcher"));
 }
 

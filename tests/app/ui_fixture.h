@@ -31,7 +31,7 @@ struct PromptCall {
 // Records every box and answers from queues; an unscripted question is
 // answered No, an unscripted input box is cancelled.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     std::vector<PromptCall> calls;
     std::deque<bool> questionAnswers;
     std::deque<QString> inputAnswers;
@@ -42,8 +42,7 @@ public:
     }
     bool question(QWidget*, const QString& text, const QString& title) override {
         calls.push_back({PromptCall::Question, text, title, MessageIcon::None, {}, {}});
-        if (questionAnswers.empty())
-            return false;
+        if (questionAnswers.empty()) return false;
         const bool a = questionAnswers.front();
         questionAnswers.pop_front();
         return a;
@@ -51,22 +50,20 @@ public:
     QString input(QWidget*, const QString& prompt, const QString& title,
                   const QString& answer) override {
         calls.push_back({PromptCall::Input, prompt, title, MessageIcon::None, answer, {}});
-        if (inputAnswers.empty())
-            return {};
+        if (inputAnswers.empty()) return {};
         const QString a = inputAnswers.front();
         inputAnswers.pop_front();
         return a;
     }
     std::optional<QString> openFile(QWidget*, const QString& filters, const QString& fileName,
                                     const QString& directory) override {
-        calls.push_back({PromptCall::OpenFile, filters, {}, MessageIcon::None, fileName, directory});
-        if (fileAnswers.empty())
-            return std::nullopt;
+        calls.push_back(
+            {PromptCall::OpenFile, filters, {}, MessageIcon::None, fileName, directory});
+        if (fileAnswers.empty()) return std::nullopt;
         // Not a copy of the whole optional: gcc 12 at -O2 wrongly warns that
         // it may be uninitialised, depending on the test program.
         std::optional<QString> out;
-        if (fileAnswers.front())
-            out = *fileAnswers.front();
+        if (fileAnswers.front()) out = *fileAnswers.front();
         fileAnswers.pop_front();
         return out;
     }
@@ -75,18 +72,21 @@ public:
     QStringList messages() const {
         QStringList out;
         for (const auto& c : calls)
-            if (c.kind == PromptCall::Message)
-                out.push_back(c.text);
+            if (c.kind == PromptCall::Message) out.push_back(c.text);
         return out;
     }
 };
 
-inline QString q(const std::string& s) { return QString::fromStdString(s); }
+inline QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 inline const QString kTitle = QStringLiteral("Morvane Launcher");
-inline QString nativeSep() { return QDir::separator(); }
+inline QString nativeSep() {
+    return QDir::separator();
+}
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     TempDir programDir;
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> window;
@@ -103,8 +103,7 @@ protected:
             openedUrls.push_back(url);
             return urlOpenerWorks;
         });
-        if (load)
-            window->Form_Load();
+        if (load) window->Form_Load();
         return *window;
     }
 

@@ -38,8 +38,7 @@ unsigned long processId() {
 
 int main(int argc, char** argv) {
     const char* out = std::getenv("MORVANE_FAKE_GAME_OUT");
-    if (!out)
-        return 2;
+    if (!out) return 2;
     const std::string path = std::string(out) + "/" + std::to_string(processId());
     const std::string tmp = path + ".part";
 #ifdef _WIN32
@@ -55,8 +54,7 @@ int main(int argc, char** argv) {
     }
 #endif
     FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
-        return 3;
+    if (!f) return 3;
     std::fprintf(f, "%s\n", workingDirectory().c_str());
     for (int i = 1; i < argc; ++i)
         std::fprintf(f, "%s\n", argv[i]);

@@ -61,19 +61,33 @@ const Case kCases[] = {
      "game +set fs_game my mod"},
     {"one blank is no server", [](LaunchOptions& o) { o.server = " "; }, "game"},
     {"two blanks are a server", [](LaunchOptions& o) { o.server = "  "; }, "game +connect   "},
-    {"additional with a leading blank", [](LaunchOptions& o) { o.additional = " +x"; },
-     "game  +x"},
-    {"empty executable path", [](LaunchOptions& o) { o.exePath.clear(); o.enableConsole = 1; },
+    {"additional with a leading blank", [](LaunchOptions& o) { o.additional = " +x"; }, "game  +x"},
+    {"empty executable path",
+     [](LaunchOptions& o) {
+         o.exePath.clear();
+         o.enableConsole = 1;
+     },
      " +seta com_allowConsole 1"},
     {"greyed fullscreen adds nothing", [](LaunchOptions& o) { o.fullscreen = 2; }, "game"},
     {"greyed console adds nothing", [](LaunchOptions& o) { o.enableConsole = 2; }, "game"},
     {"fps text unused while the cap is off",
-     [](LaunchOptions& o) { o.maxFps = "999"; o.setMaxFps = 0; }, "game"},
+     [](LaunchOptions& o) {
+         o.maxFps = "999";
+         o.setMaxFps = 0;
+     },
+     "game"},
     {"fps text used as it stands, even empty",
-     [](LaunchOptions& o) { o.maxFps.clear(); o.setMaxFps = 1; },
+     [](LaunchOptions& o) {
+         o.maxFps.clear();
+         o.setMaxFps = 1;
+     },
      "game +seta com_unlock_timingMethod 1 +seta com_unlock_maxFPS  +seta com_unlockFPS 1"},
     {"additional sits between cheats and skip intro",
-     [](LaunchOptions& o) { o.enableCheats = 1; o.skipIntro = 1; o.additional = "X"; },
+     [](LaunchOptions& o) {
+         o.enableCheats = 1;
+         o.skipIntro = 1;
+         o.additional = "X";
+     },
      "game +seta net_allowCheats 1 X +seta g_skipIntro 1"},
 };
 

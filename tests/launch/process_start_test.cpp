@@ -71,12 +71,35 @@ TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
 
     const auto runs = recorder.wait(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args,
-              (V{"+set", "fs_game", "mymod", "+seta", "com_allowConsole", "1", "+seta",
-                 "r_fullscreen", "0", "+vid_restart", "+seta", "net_allowCheats", "1", "+exec",
-                 "custom.cfg", "+seta", "g_skipIntro", "1", "+seta", "com_unlock_timingMethod",
-                 "1", "+seta", "com_unlock_maxFPS", "120", "+seta", "com_unlockFPS", "1",
-                 "+connect", "myserver"}));
+    EXPECT_EQ(runs[0].args, (V{"+set",
+                               "fs_game",
+                               "mymod",
+                               "+seta",
+                               "com_allowConsole",
+                               "1",
+                               "+seta",
+                               "r_fullscreen",
+                               "0",
+                               "+vid_restart",
+                               "+seta",
+                               "net_allowCheats",
+                               "1",
+                               "+exec",
+                               "custom.cfg",
+                               "+seta",
+                               "g_skipIntro",
+                               "1",
+                               "+seta",
+                               "com_unlock_timingMethod",
+                               "1",
+                               "+seta",
+                               "com_unlock_maxFPS",
+                               "120",
+                               "+seta",
+                               "com_unlockFPS",
+                               "1",
+                               "+connect",
+                               "myserver"}));
     EXPECT_EQ(runs[0].cwd, std::filesystem::current_path().string()) << "no working directory set";
 }
 
@@ -87,8 +110,8 @@ TEST(StartDetached, ShellSyntaxArrivesAsPlainArguments) {
     test::installGame(game);
     const std::string marker = dir / "touched";
 #ifdef _WIN32
-    const std::string extra = "& echo x > " + marker + " | type nul > " + marker +
-                              " && %COMSPEC% /c echo x > " + marker;
+    const std::string extra =
+        "& echo x > " + marker + " | type nul > " + marker + " && %COMSPEC% /c echo x > " + marker;
     const char* first = "&";
 #else
     const std::string extra = "; touch " + marker + " $(touch " + marker + ") | cat `touch " +

@@ -48,9 +48,9 @@ TEST(PresetFile, SavedValuesLoadBackInOrder) {
     ASSERT_EQ(loadPreset(dir / "p.lpr", "1.0", got.sink()), PresetLoad::Loaded);
     using F = PresetField;
     const decltype(got.values) expected{
-        {F::Mod, " my mod"}, {F::EnableConsole, "0"}, {F::Fullscreen, "1"},
-        {F::Additional, " +a, b ,c "}, {F::EnableCheats, "0"}, {F::SkipIntro, "1"},
-        {F::SetMaxFps, "0"}, {F::MaxFps, "60"}, {F::Server, "srv, 2"}};
+        {F::Mod, " my mod"},           {F::EnableConsole, "0"}, {F::Fullscreen, "1"},
+        {F::Additional, " +a, b ,c "}, {F::EnableCheats, "0"},  {F::SkipIntro, "1"},
+        {F::SetMaxFps, "0"},           {F::MaxFps, "60"},       {F::Server, "srv, 2"}};
     EXPECT_EQ(got.values, expected);
 }
 
@@ -65,14 +65,17 @@ TEST(PresetFile, FailuresApplyExactlyTheValuesReadBeforeThem) {
         {"empty file", "", PresetLoad::Failed, 0},
         {"header only", "\"Morvane Launcher Profile\"", PresetLoad::Failed, 0},
         {"header and version only", head, PresetLoad::Failed, 0},
-        {"header in other case", "\"morvane launcher profile\"\r\n\"1.0\"", PresetLoad::BadHeader, 0},
-        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"\r\n\"m\"", PresetLoad::BadVersion, 0},
+        {"header in other case", "\"morvane launcher profile\"\r\n\"1.0\"", PresetLoad::BadHeader,
+         0},
+        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"\r\n\"m\"", PresetLoad::BadVersion,
+         0},
         {"ends after line 6", head + "\"m\"\r\n\"1\"\r\n\"0\"\r\n\"+x\"", PresetLoad::Failed, 4},
         {"check box x", head + "\"m\"\r\n\"x\"", PresetLoad::Failed, 1},
         {"check box 3", head + "\"m\"\r\n\"1\"\r\n\"3\"", PresetLoad::Failed, 2},
         {"greyed 2 is taken", head + "\"m\"\r\n\"2\"", PresetLoad::Failed, 2},
-        {"more than eleven lines", head + "\"\"\r\n\"0\"\r\n\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n"
-                                          "\"0\"\r\n\"60\"\r\n\"\"\r\n\"extra\"",
+        {"more than eleven lines",
+         head + "\"\"\r\n\"0\"\r\n\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n"
+                "\"0\"\r\n\"60\"\r\n\"\"\r\n\"extra\"",
          PresetLoad::Loaded, 9},
     };
     for (const auto& c : cases) {
@@ -112,13 +115,14 @@ TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
         EXPECT_FALSE(isValidPresetName(std::string("a") + c + "b")) << c;
     EXPECT_TRUE(isValidPresetName("My Morvane Preset"));
     EXPECT_TRUE(isValidPresetName("x.lpr"));
-    EXPECT_EQ(presetPathFor("d", "x.lpr"), std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
+    EXPECT_EQ(presetPathFor("d", "x.lpr"),
+              std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
 }
 
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
     TempDir dir;
-    for (const char* name : {"b.lpr", "A.lpr", "x.lpr.bak", "c.lpr.lpr", "notes.txt", ".hidden.lpr",
-                             "lpr", "zlpr"})
+    for (const char* name :
+         {"b.lpr", "A.lpr", "x.lpr.bak", "c.lpr.lpr", "notes.txt", ".hidden.lpr", "lpr", "zlpr"})
         test::writeBytes(dir / name, "x");
     ASSERT_TRUE(test::markHidden(dir / ".hidden.lpr"));
     std::filesystem::create_directory(dir / "folder.lpr");

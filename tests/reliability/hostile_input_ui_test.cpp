@@ -98,9 +98,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         {"a line of a million characters",
          presetWith(nineWith(0, std::string(1000000, 'M'))),
          {},
-         [this] {
-             EXPECT_EQ(combo("Combo1")->currentText(), QString(1000000, QLatin1Char('M')));
-         }},
+         [this] { EXPECT_EQ(combo("Combo1")->currentText(), QString(1000000, QLatin1Char('M'))); }},
         {"invalid UTF-8",
          presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
          {},

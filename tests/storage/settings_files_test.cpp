@@ -58,7 +58,8 @@ TEST(SettingsFiles, MissingOrShortOtherSetGivesEmptyFields) {
 }
 
 TEST(SettingsFiles, ExePathIsTheWholeFile) {
-    for (const std::string value : {"C:\\Games\\Morvane\\morvane.exe", "", "a\r\nb", " x, \"y\" "}) {
+    for (const std::string value :
+         {"C:\\Games\\Morvane\\morvane.exe", "", "a\r\nb", " x, \"y\" "}) {
         TempDir dir;
         saveExePath(dir.str(), value);
         EXPECT_EQ(test::readBytes(dir / "exepath.set"), value);
