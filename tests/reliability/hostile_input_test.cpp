@@ -24,25 +24,13 @@ namespace {
 
 #ifndef _WIN32
 
+using test::kNine;
+using test::presetWith;
 using test::TempDir;
 using test::writeBytes;
 using V = std::vector<std::string>;
 
 const std::string kHead = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n";
-
-// The nine values of a preset as quoted lines after the header and version.
-std::string presetWith(const V& values, std::string_view lineEnd = "\r\n") {
-    std::string text = "\"Morvane Launcher Profile\"";
-    text += lineEnd;
-    text += "\"1.0\"";
-    for (const auto& v : values) {
-        text += lineEnd;
-        text += "\"" + v + "\"";
-    }
-    return text;
-}
-
-const V kNine{"mymod", "1", "0", "+exec a.cfg", "1", "1", "0", "60", "srv"};
 
 struct Loaded {
     PresetLoad outcome;

@@ -20,19 +20,6 @@ namespace {
 using HostileWindowTest = WindowTest;
 using V = std::vector<std::string>;
 
-std::string presetWith(const V& values, std::string_view lineEnd = "\r\n") {
-    std::string text = "\"Morvane Launcher Profile\"";
-    text += lineEnd;
-    text += "\"1.0\"";
-    for (const auto& v : values) {
-        text += lineEnd;
-        text += "\"" + v + "\"";
-    }
-    return text;
-}
-
-const V kNine{"mymod", "1", "0", "+exec a.cfg", "1", "1", "0", "60", "srv"};
-
 V nineWith(std::size_t index, std::string value) {
     V values = kNine;
     values[index] = std::move(value);

@@ -12,6 +12,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
@@ -21,6 +23,22 @@
 #endif
 
 namespace morvane::test {
+
+// A well-formed preset's nine values, and the file that holds them after the
+// header and version, with the given line ends.
+inline const std::vector<std::string> kNine{"mymod", "1", "0",  "+exec a.cfg", "1",
+                                            "1",     "0", "60", "srv"};
+inline std::string presetWith(const std::vector<std::string>& values,
+                              std::string_view lineEnd = "\r\n") {
+    std::string text = "\"Morvane Launcher Profile\"";
+    text += lineEnd;
+    text += "\"1.0\"";
+    for (const auto& v : values) {
+        text += lineEnd;
+        text += "\"" + v + "\"";
+    }
+    return text;
+}
 
 // Every entry under `dir` by relative path: the bytes of regular files (as
 // size and hash), the target of links, the kind of anything else. Pipes and
