@@ -12,7 +12,6 @@
 #include "launch/process_start.h"
 #include "presets/preset_file.h"
 #include "storage/paths.h"
-#include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/text_file.h"
 
@@ -429,10 +428,7 @@ void MainWindow::quit_Click() {
 void MainWindow::loadFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
-    QStringList items;
-    for (const auto& entry : readFavorites(toLocal(programDir_)))
-        items.push_back(fromLocal(entry));
-    Combo2_->addItems(items);
+    Combo2_->addItems(fromLocal(readFavorites(toLocal(programDir_))));
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
@@ -472,12 +468,7 @@ void MainWindow::Command13_Click() {
         return;
     }
     const auto mods = findMods(toLocal(GamePathWithoutExe));
-    ScanDirIndex = mods.size();
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(mods.size()));
-    for (const auto& m : mods)
-        items.push_back(fromLocal(m));
-    Combo1_->addItems(items);
+    Combo1_->addItems(fromLocal(mods));
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
     if (!QuietScan) message(fromLocal(modScanMessage(mods.size(), toLocal(GamePathWithoutExe))));
@@ -504,11 +495,6 @@ void MainWindow::Command14_Click() {
 
 // ---- presets ----
 
-void MainWindow::addline(const QString& str, bool first) {
-    if (first) rtb_.clear();
-    appendQuotedLine(rtb_, toLocal(str));
-}
-
 void MainWindow::SaveProfile() {
     const LaunchOptions o = launchOptions();
     PresetValues v;
@@ -521,17 +507,20 @@ void MainWindow::SaveProfile() {
     v.setMaxFps = o.setMaxFps;
     v.maxFps = o.maxFps;
     v.server = o.server;
-    rtb_ = formatPreset(v);
+    const std::string text = formatPreset(v);
 
     const QString prompt = tr("Type the name of the new preset!") + QStringLiteral("\r\n") +
                            tr("Note: Don't use the following characters: \\ / : * ? \" < > |");
     PresetName = prompts_.input(this, prompt, tr("Preset name"), tr("My Morvane Preset"));
     if (!PresetName.isEmpty()) {
         const std::string name = toLocal(PresetName);
+        bool saved = isValidPresetName(name);
         try {
-            if (!isValidPresetName(name)) throw FileError("invalid preset name", false);
-            saveFile(presetPathFor(toLocal(File1_->directory()), name), rtb_);
+            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), name), text);
         } catch (const FileError&) {
+            saved = false;
+        }
+        if (!saved) {
             message(tr("Error while saving preset!"));
             return;
         }

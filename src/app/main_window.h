@@ -51,8 +51,6 @@ class MainWindow : public QMainWindow {
     QString PresetName;
     QString PresetDirInput;
     bool QuietScan = false;
-    // Index of the mod scan's loop. Wide enough for any real directory.
-    std::size_t ScanDirIndex = 0;
 
     LaunchOptions launchOptions() const;
 
@@ -88,7 +86,6 @@ class MainWindow : public QMainWindow {
     void Command14_Click();
 
     // Presets.
-    void addline(const QString& str, bool first);
     void SaveProfile();
     void LoadProfile();
     void Command2_Click();
@@ -123,7 +120,6 @@ class MainWindow : public QMainWindow {
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
     bool unloaded_ = false;
-    std::string rtb_; // the preset being built by addline
 
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;

@@ -118,6 +118,14 @@ std::string toLocal(const QString& s) {
 
 #endif
 
+QStringList fromLocal(const std::vector<std::string>& list) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(list.size()));
+    for (const auto& s : list)
+        out.push_back(fromLocal(s));
+    return out;
+}
+
 int checkValue(const QCheckBox* box) {
     switch (box->checkState()) {
     case Qt::Checked:
@@ -169,15 +177,11 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
 
 bool FileList::setDirectory(const QString& directory) {
     const std::string dir = toLocal(directory);
-    auto names = listPresets(dir);
+    const auto names = listPresets(dir);
     if (!names) return false;
     directory_ = fromLocal(withoutClosingSeparator(dir));
     clear();
-    QStringList items;
-    items.reserve(static_cast<qsizetype>(names->size()));
-    for (const auto& n : *names)
-        items.push_back(fromLocal(n));
-    addItems(items);
+    addItems(fromLocal(*names));
     return true;
 }
 
@@ -187,13 +191,9 @@ QString FileList::selectedName() const {
 }
 
 void FileList::refresh() {
-    auto names = listPresets(toLocal(directory_));
+    const auto names = listPresets(toLocal(directory_));
     clear();
-    if (!names) return;
-    QStringList items;
-    for (const auto& n : *names)
-        items.push_back(fromLocal(n));
-    addItems(items);
+    if (names) addItems(fromLocal(*names));
 }
 
 } // namespace morvane

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QToolButton>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -15,6 +16,7 @@ namespace morvane {
 // and settings that are not valid in the system's encoding.
 std::string toLocal(const QString& s);
 QString fromLocal(const std::string& s);
+QStringList fromLocal(const std::vector<std::string>& list);
 
 // Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
 int checkValue(const QCheckBox* box);
