@@ -46,7 +46,7 @@ MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
       endProgram_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
-    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setWindowTitle(programTitle());
     setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
     buildControls();
     buildMenus();
@@ -242,7 +242,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::message(const QString& text) {
-    prompts_.message(this, text, QString::fromLatin1(kProgramTitle), MessageIcon::None);
+    prompts_.message(this, text, programTitle(), MessageIcon::None);
 }
 
 // ---- launch options and the command line ----
@@ -359,7 +359,7 @@ void MainWindow::showPathStarts() {
 void MainWindow::Form_Load() {
     Version = QString::fromLatin1(kVersion);
     PresetVersion = QString::fromLatin1(kPresetVersion);
-    setWindowTitle(QString::fromLatin1(kProgramTitle) + QLatin1Char(' ') + Version);
+    setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
     const QString defaultExe = programDir_ + sep() + QString::fromLatin1(kDefaultExeName);
     Text1_->setText(defaultExe);
     loadFavorites();
@@ -411,7 +411,7 @@ void MainWindow::Command11_Click() {
     } catch (const FileError&) {
     }
     SaveSettings();
-    if (prompts_.question(this, tr("Quit?"), QString::fromLatin1(kProgramTitle))) close();
+    if (prompts_.question(this, tr("Quit?"), programTitle())) close();
 }
 
 void MainWindow::quit_Click() {
@@ -613,7 +613,7 @@ void MainWindow::Command6_Click() {
     } else {
         const QString path = File1_->directory() + sep() + name;
         if (prompts_.question(this, tr("Delete file? (") + path + QLatin1Char(')'),
-                              QString::fromLatin1(kProgramTitle))) {
+                              programTitle())) {
             try {
                 deleteFile(toLocal(path));
             } catch (const FileError&) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "info/project_info.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +13,11 @@
 #include <vector>
 
 namespace morvane {
+
+// The program's title as message boxes show it.
+inline QString programTitle() {
+    return QCoreApplication::translate("Morvane", kProgramTitle);
+}
 
 // Text crosses between Qt and core here only: core holds the system's 8-bit
 // text. Any bytes come back unchanged from fromLocal and toLocal, also names

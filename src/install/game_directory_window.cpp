@@ -190,8 +190,8 @@ void GameDirectoryWindow::Drive1_Change() {
     if (Dir1_->open(drive)) return;
     // The drive cannot be read: go back to the drive the directory list still shows.
     selectDrive(driveOf(Dir1_->path()));
-    main_.prompts().message(this, tr("Drive %1 cannot be read.").arg(drive),
-                            QString::fromLatin1(kProgramTitle), MessageIcon::Exclamation);
+    main_.prompts().message(this, tr("Drive %1 cannot be read.").arg(drive), programTitle(),
+                            MessageIcon::Exclamation);
 }
 
 void GameDirectoryWindow::Command1_Click() {
