@@ -3,11 +3,11 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev fonts-liberation2)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
   # The package test starts the launcher on a virtual display; the startup
   # benchmark watches it there through Xlib.
-  packages+=(xvfb xauth xdotool libbenchmark-dev libx11-dev clang clang-format libclang-rt-dev)
+  packages+=(libgtest-dev xvfb xauth xdotool libbenchmark-dev libx11-dev clang clang-format libclang-rt-dev)
   # The core cross-built for Windows and run under wine.
   packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
 fi
