@@ -9,6 +9,7 @@
 #include "storage/text_file.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,6 +33,10 @@ ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
     rtb_->setReadOnly(true);
     rtb_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     rtb_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Plain text files line up in columns only in a fixed-pitch face.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(font().pointSizeF() + 0.75);
+    rtb_->setFont(fixed);
     rtb_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtb_->setGeometry(twips(120), twips(135), twips(12015), twips(8175));
