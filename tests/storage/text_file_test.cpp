@@ -1,5 +1,6 @@
 #include "storage/text_file.h"
 
+#include "reliability/hostile_support.h"
 #include "storage/paths.h"
 #include "test_support.h"
 
@@ -47,6 +48,23 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
     EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError);
     EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
 }
+
+#ifndef _WIN32
+TEST(TextFile, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
+    TempDir dir;
+    test::writeBytes(dir / "f.set", "old");
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    // Root may write anywhere: the save runs with an ordinary user's rights.
+    const auto result =
+        test::runUnprivileged([&] { EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError); });
+    EXPECT_NE(result, test::Unprivileged::Failed);
+    EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
+    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+}
+#endif
 
 TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
     TempDir dir;
