@@ -1,5 +1,6 @@
 #include "favorites/favorites_file.h"
 
+#include "reliability/hostile_support.h"
 #include "storage/text_file.h"
 #include "test_support.h"
 
@@ -38,6 +39,24 @@ TEST(Favorites, UnreadableFileIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "favorites.lst"));
     EXPECT_EQ(readFavorites(dir.str()), V{});
 }
+
+#ifndef _WIN32
+TEST(Favorites, FileWithoutReadPermissionIsNeverReplaced) {
+    TempDir dir;
+    test::writeBytes(dir / "favorites.lst", "\"kept\"");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(dir / "favorites.lst", std::filesystem::perms::others_write |
+                                                            std::filesystem::perms::owner_write);
+    // Root reads any file: the save runs with an ordinary user's rights.
+    const auto result = test::runUnprivileged([&] {
+        EXPECT_THROW(appendFavorite(dir.str(), "new"), FileError);
+        EXPECT_EQ(readFavorites(dir.str()), V{});
+    });
+    EXPECT_NE(result, test::Unprivileged::Failed);
+    std::filesystem::permissions(dir / "favorites.lst", std::filesystem::perms::owner_all);
+    EXPECT_EQ(test::readBytes(dir / "favorites.lst"), "\"kept\"");
+}
+#endif
 
 TEST(Favorites, ClearDeletesTheFile) {
     TempDir dir;
