@@ -39,6 +39,15 @@ inline void printRatio(const char* label, const std::vector<double>& subject,
                 ratio <= target ? "met" : "MISSED");
 }
 
+// The medians of a subject and its baseline, and their ratio against the target.
+inline void printComparison(const char* subjectLabel, const std::vector<double>& subject,
+                            const char* baselineLabel, const std::vector<double>& baseline,
+                            const char* ratioLabel, double target) {
+    printTimes(subjectLabel, subject);
+    printTimes(baselineLabel, baseline);
+    printRatio(ratioLabel, subject, baseline, target);
+}
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it at the end.
 class TempDir {

@@ -103,9 +103,8 @@ int main(int argc, char* argv[]) {
         }
         std::printf("mod scan: %d sub-directories of %d files, %zu mods\n", kDirectories,
                     kFilesEach, mods);
-        printTimes("findMods", scan);
-        printTimes("find -name '*.pk4' (baseline)", find);
-        printRatio("findMods / find", scan, find, 1.5);
+        printComparison("findMods", scan, "find -name '*.pk4' (baseline)", find, "findMods / find",
+                        1.5);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mod_scan_bench: %s\n", e.what());
         return 1;

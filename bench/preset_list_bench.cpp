@@ -71,9 +71,8 @@ int main(int argc, char* argv[]) {
             }
         }
         std::printf("preset list: %d presets and 4 other files in one directory\n", kPresets);
-        printTimes("FileList::setDirectory", fill);
-        printTimes("std::filesystem list (baseline)", plain);
-        printRatio("setDirectory / std::filesystem", fill, plain, 2.0);
+        printComparison("FileList::setDirectory", fill, "std::filesystem list (baseline)", plain,
+                        "setDirectory / std::filesystem", 2.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "preset_list_bench: %s\n", e.what());
         return 1;

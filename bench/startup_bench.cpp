@@ -212,9 +212,8 @@ void compare(MapWatcher& watcher, const Programs& programs, const char* heading,
         }
     }
     std::printf("%s\n", heading);
-    printTimes("launcher", launcher);
-    printTimes("bare window (baseline)", bare);
-    printRatio("launcher / bare window", launcher, bare, target);
+    printComparison("launcher", launcher, "bare window (baseline)", bare, "launcher / bare window",
+                    target);
     std::printf("\n");
     std::fflush(stdout);
 }

@@ -360,15 +360,13 @@ void MainWindow::Form_Load() {
     Version = QString::fromLatin1(kVersion);
     PresetVersion = QString::fromLatin1(kPresetVersion);
     setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
-    const QString defaultExe = programDir_ + sep() + QString::fromLatin1(kDefaultExeName);
-    Text1_->setText(defaultExe);
+    Text1_->setText(programDir_ + sep() + QString::fromLatin1(kDefaultExeName));
     loadFavorites();
     try {
         readExePathSetting();
     } catch (const FileError&) {
-        // First start: store the default path and go no further. The preset
-        // list shows the program directory.
-        Text1_->setText(defaultExe);
+        // First start: a failed read left the default path in Text1; store it
+        // and go no further. The preset list shows the program directory.
         try {
             SaveExePath();
         } catch (const FileError&) {
@@ -388,12 +386,7 @@ void MainWindow::Form_Load() {
 void MainWindow::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    try {
-        SaveExePath();
-    } catch (const FileError&) {
-        // Quitting never stops for a file that cannot be written.
-    }
-    SaveSettings();
+    saveOnTheWayOut();
     // The other windows go with the main window, without their own close handlers.
     for (QObject* child : children())
         if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) w->hide();
@@ -405,21 +398,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::Command11_Click() {
+void MainWindow::saveOnTheWayOut() {
     try {
         SaveExePath();
     } catch (const FileError&) {
+        // Quitting never stops for a file that cannot be written.
     }
     SaveSettings();
+}
+
+void MainWindow::Command11_Click() {
+    saveOnTheWayOut();
     if (prompts_.question(this, tr("Quit?"), programTitle())) close();
 }
 
 void MainWindow::quit_Click() {
-    try {
-        SaveExePath();
-    } catch (const FileError&) {
-    }
-    SaveSettings();
+    saveOnTheWayOut();
     close();
 }
 

@@ -109,7 +109,9 @@ class MainWindow : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
-    void SaveExePath();        // throws FileError
+    void SaveExePath(); // throws FileError
+    // Both settings files, as every way out writes them; never throws.
+    void saveOnTheWayOut();
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     void message(const QString& text);

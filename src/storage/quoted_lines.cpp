@@ -11,14 +11,8 @@ void appendQuotedLine(std::string& text, std::string_view value) {
 
 std::string quotedLines(const std::vector<std::string>& values) {
     std::string text;
-    bool first = true;
-    for (const auto& value : values) {
-        if (!first) text.append(kLineBreak);
-        first = false;
-        text.push_back(kQuote);
-        text.append(value);
-        text.push_back(kQuote);
-    }
+    for (const auto& value : values)
+        appendQuotedLine(text, value);
     return text;
 }
 

@@ -118,11 +118,6 @@ void deleteFile(const std::string& path) {
     if (!DeleteFileA(path.c_str())) throwLastError("cannot delete", path);
 }
 
-bool isDirectory(const std::string& path) {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
-    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 #else
 
 namespace {
@@ -200,11 +195,6 @@ void deleteFile(const std::string& path) {
         throw FileError(describe("cannot delete", path, EISDIR), false);
     if (::unlink(path.c_str()) != 0)
         throw FileError(describe("cannot delete", path, errno), errno == ENOENT);
-}
-
-bool isDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 #endif

@@ -34,7 +34,4 @@ std::string temporaryPathFor(const std::string& path);
 // Deletes one file. Throws FileError when it cannot (missing, no rights).
 void deleteFile(const std::string& path);
 
-// True when the path names an existing directory.
-bool isDirectory(const std::string& path);
-
 } // namespace morvane

@@ -5,26 +5,9 @@
 #include "launch/command_line.h"
 #include "launch/process_start.h"
 #include "storage/settings_files.h"
-
-#include <filesystem>
-#include <random>
+#include "test_support.h"
 
 namespace {
-
-// One program directory for the whole run, removed at its end.
-struct ProgramDir {
-    std::filesystem::path path;
-    ProgramDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("morvane-fuzz-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~ProgramDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 bool standInExecutable(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
@@ -34,10 +17,11 @@ bool standInExecutable(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvane;
-    static const ProgramDir dir;
+    // One program directory for the whole run, removed at its end.
+    static const test::TempDir dir;
     const std::string bytes = fuzz::asText(data, size);
-    saveExePath(dir.path.string(), bytes);
-    const std::string exePath = readExePath(dir.path.string());
+    saveExePath(dir.str(), bytes);
+    const std::string exePath = readExePath(dir.str());
     FUZZ_CHECK(exePath == bytes);
 
     LaunchOptions o;

@@ -24,6 +24,7 @@ namespace {
 
 #ifndef _WIN32
 
+using test::garbage;
 using test::kNine;
 using test::presetWith;
 using test::TempDir;
@@ -42,14 +43,6 @@ Loaded load(const std::string& path) {
     out.outcome = loadPreset(path, "1.0", [&](PresetField f, const std::string& text, int n) {
         out.values.push_back(isCheckField(f) ? std::to_string(n) : text);
     });
-    return out;
-}
-
-std::string garbage(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string out(size, '\0');
-    for (char& c : out)
-        c = static_cast<char>(random());
     return out;
 }
 

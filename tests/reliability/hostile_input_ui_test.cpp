@@ -26,14 +26,6 @@ V nineWith(std::size_t index, std::string value) {
     return values;
 }
 
-std::string garbage(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string out(size, '\0');
-    for (char& c : out)
-        c = static_cast<char>(random());
-    return out;
-}
-
 const QString kBadHeader = QStringLiteral("Invalid or corrupted preset file!");
 const QString kFailed = QStringLiteral("Error while loading preset!");
 

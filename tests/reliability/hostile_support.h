@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,15 @@
 #endif
 
 namespace morvane::test {
+
+// Reproducible random bytes.
+inline std::string garbage(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string out(size, '\0');
+    for (char& c : out)
+        c = static_cast<char>(random());
+    return out;
+}
 
 // A well-formed preset's nine values, and the file that holds them after the
 // header and version, with the given line ends.
