@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <cerrno>
+#include <cstring>
 
 namespace morvane {
 
@@ -319,10 +321,13 @@ void MainWindow::Command8_Click() {
 // ---- settings files, startup and shutdown ----
 
 void MainWindow::SaveExePath() {
+    // A file that could not be read at start is kept as it is.
+    if (keepExePathFile_) return;
     saveExePath(toLocal(programDir_), toLocal(Text1_->text()));
 }
 
 void MainWindow::SaveSettings() {
+    if (keepOtherSettingsFile_) return;
     OtherSettings s;
     s.closeAfterStart = closeif_->isChecked();
     s.gameDirectory = toLocal(Text5_->text());
@@ -335,11 +340,27 @@ void MainWindow::SaveSettings() {
 }
 
 void MainWindow::readExePathSetting() {
-    Text1_->setText(fromLocal(readExePath(toLocal(programDir_))));
+    const QString path = fromLocal(readExePath(toLocal(programDir_)));
+    // Cut to fit the box, the path would be saved back shortened.
+    if (path.size() > Text1_->maxLength())
+        throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
+    Text1_->setText(path);
+}
+
+void MainWindow::cannotRead(const std::string& file, const FileError& error) {
+    prompts_.message(this, tr("Cannot read %1: %2").arg(fromLocal(file), fromLocal(error.reason())),
+                     programTitle(), MessageIcon::Exclamation);
 }
 
 void MainWindow::readOtherSettingsSetting() {
-    const OtherSettingsRead read = readOtherSettings(toLocal(programDir_));
+    OtherSettingsRead read;
+    try {
+        read = readOtherSettings(toLocal(programDir_));
+    } catch (const FileError& e) {
+        // Read as if it held nothing, and never written over in this session.
+        cannotRead(otherSettingsFileOf(toLocal(programDir_)), e);
+        keepOtherSettingsFile_ = true;
+    }
     if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
     Text5_->setText(fromLocal(read.gameDirectory));
     // The list starts at the program directory and moves on to the stored one
@@ -364,19 +385,29 @@ void MainWindow::Form_Load() {
     loadFavorites();
     try {
         readExePathSetting();
-    } catch (const FileError&) {
-        // First start: a failed read left the default path in Text1; store it
-        // and go no further. The preset list shows the program directory.
-        try {
-            SaveExePath();
-        } catch (const FileError&) {
-            // A read-only program directory: the launcher still opens.
+    } catch (const FileError& e) {
+        if (e.missing()) {
+            // First start: a failed read left the default path in Text1; store
+            // it and go no further. The preset list shows the program directory.
+            try {
+                SaveExePath();
+            } catch (const FileError&) {
+                // A read-only program directory: the launcher still opens.
+            }
+            File1_->setDirectory(programDir_ + sep());
+            removeStaleTemporaries(toLocal(programDir_));
+            showPathStarts();
+            return;
         }
-        File1_->setDirectory(programDir_ + sep());
-        showPathStarts();
-        return;
+        // A file that is there but cannot be read is no first start: taking it
+        // for one would write the default over the player's path.
+        cannotRead(exePathFileOf(toLocal(programDir_)), e);
+        keepExePathFile_ = true;
+        Text1_->clear();
     }
     readOtherSettingsSetting();
+    removeStaleTemporaries(toLocal(programDir_));
+    if (File1_->directory() != programDir_) removeStaleTemporaries(toLocal(File1_->directory()));
     QuietScan = true;
     Command13_Click();
     QuietScan = false;
@@ -439,8 +470,14 @@ void MainWindow::Command9_Click() {
 void MainWindow::clearfav_Click() {
     try {
         clearFavorites(toLocal(programDir_));
-    } catch (const FileError&) {
-        // No file to delete is the same as an empty list.
+    } catch (const FileError& e) {
+        // No file to delete is the same as an empty list; a file that stays
+        // would bring the servers back at the next start.
+        if (!e.missing()) {
+            prompts_.message(this, tr("Error while deleting favorite server list!"), programTitle(),
+                             MessageIcon::Exclamation);
+            return;
+        }
     }
     Combo2_->clear();
     Combo2_->clearEditText();

@@ -17,6 +17,7 @@ class QPlainTextEdit;
 namespace morvane {
 
 class AboutWindow;
+class FileError;
 class FileList;
 class GameDirectoryWindow;
 class Prompts;
@@ -114,6 +115,7 @@ class MainWindow : public QMainWindow {
     void saveOnTheWayOut();
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
+    void cannotRead(const std::string& file, const FileError& error);
     void message(const QString& text);
     void showPathStarts();
 
@@ -122,6 +124,10 @@ class MainWindow : public QMainWindow {
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
     bool unloaded_ = false;
+    // Settings files that were there but could not be read at start: they
+    // are left as they are for the whole session.
+    bool keepExePathFile_ = false;
+    bool keepOtherSettingsFile_ = false;
 
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;

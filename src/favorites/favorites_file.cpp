@@ -14,7 +14,7 @@ std::string favoritesFileOf(const std::string& programDir) {
 std::vector<std::string> readFavorites(const std::string& programDir) {
     std::string text;
     try {
-        text = loadFile(favoritesFileOf(programDir));
+        text = loadFileHead(favoritesFileOf(programDir), kFavoritesCap);
     } catch (const FileError&) {
         return {};
     }
@@ -33,11 +33,14 @@ void appendFavorite(const std::string& programDir, const std::string& server) {
     const std::string path = favoritesFileOf(programDir);
     std::string text;
     try {
-        text = loadFile(path);
+        text = loadFile(path, kFavoritesCap);
     } catch (const FileError& e) {
         if (!e.missing()) throw;
     }
     appendQuotedLine(text, server);
+    // A file past the cap could not be read whole next time.
+    if (text.size() > kFavoritesCap)
+        throw FileError("cannot save " + path + ": File too large", false, "File too large");
     saveFile(path, text);
 }
 

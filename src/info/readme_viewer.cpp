@@ -96,7 +96,8 @@ bool ReadmeViewer::load() {
     setWindowTitle(path);
     std::string bytes;
     try {
-        bytes = loadFile(toLocal(path));
+        // A readme past the cap is shown up to it.
+        bytes = loadFileHead(toLocal(path), kReadmeCap);
     } catch (const FileError&) {
         main_.prompts().message(this, tr("Error! ") + path + tr(" not found"), tr("Error!"),
                                 MessageIcon::Stop);

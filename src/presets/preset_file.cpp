@@ -42,6 +42,11 @@ std::string formatPreset(const PresetValues& v) {
 }
 
 bool isValidPresetName(std::string_view name) {
+#ifndef _WIN32
+    // A dot name is hidden from the list, so it could never be loaded or
+    // deleted again; "." and ".." are not names of files at all.
+    if (!name.empty() && name.front() == '.') return false;
+#endif
     return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
 }
 
@@ -58,7 +63,7 @@ PresetLoad loadPreset(const std::string& path, std::string_view expectedVersion,
                       const PresetApply& apply) {
     std::string text;
     try {
-        text = loadFile(path);
+        text = loadFile(path, kValueFileCap);
     } catch (const FileError&) {
         return PresetLoad::Failed;
     }

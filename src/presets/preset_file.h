@@ -27,6 +27,7 @@ struct PresetValues {
 std::string formatPreset(const PresetValues& values);
 
 // The nine characters a preset name must not hold: \ / : * ? " < > |
+// On POSIX a name must not start with a dot either, which would hide it.
 bool isValidPresetName(std::string_view name);
 
 // The file name for a name typed by the user: directory, separator, name, ".lpr".

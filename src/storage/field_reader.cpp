@@ -1,7 +1,5 @@
 #include "storage/field_reader.h"
 
-#include "storage/text_file.h"
-
 namespace morvane {
 
 namespace {
@@ -75,10 +73,6 @@ std::optional<std::string> FieldReader::next() {
         }
     }
     return value;
-}
-
-FieldReader openFieldReader(const std::string& path) {
-    return FieldReader(loadFile(path));
 }
 
 } // namespace morvane

@@ -35,7 +35,4 @@ class FieldReader {
     bool afterComma_ = false;
 };
 
-// Opens a file for field reading; throws FileError when it cannot be read.
-FieldReader openFieldReader(const std::string& path);
-
 } // namespace morvane

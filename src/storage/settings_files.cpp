@@ -16,7 +16,7 @@ void saveExePath(const std::string& programDir, const std::string& exePath) {
 }
 
 std::string readExePath(const std::string& programDir) {
-    return loadFile(exePathFileOf(programDir));
+    return loadFile(exePathFileOf(programDir), kValueFileCap);
 }
 
 std::string otherSettingsFileOf(const std::string& programDir) {
@@ -35,8 +35,9 @@ void saveOtherSettings(const std::string& programDir, const OtherSettings& setti
 OtherSettingsRead readOtherSettings(const std::string& programDir) {
     std::string text;
     try {
-        text = loadFile(otherSettingsFileOf(programDir));
-    } catch (const FileError&) {
+        text = loadFile(otherSettingsFileOf(programDir), kValueFileCap);
+    } catch (const FileError& e) {
+        if (!e.missing()) throw;
         return {}; // every field empty
     }
     return otherSettingsFromText(std::move(text));

@@ -26,14 +26,15 @@ std::string formatOtherSettings(const OtherSettings& settings);
 void saveOtherSettings(const std::string& programDir, const OtherSettings& settings); // throws
 
 // What other.set holds, field by field. A field the file does not have (file
-// missing or cut short) comes out empty. closeAfterStart is set only when the
-// first field is exactly 1 or 0.
+// missing or cut short) comes out empty; a file that exists but cannot be read
+// throws FileError, so that it is never taken for a missing one. closeAfterStart is set only when
+// the first field is exactly 1 or 0.
 struct OtherSettingsRead {
     std::optional<bool> closeAfterStart;
     std::string gameDirectory;
     std::string presetDirectory;
 };
-OtherSettingsRead readOtherSettings(const std::string& programDir); // never throws
+OtherSettingsRead readOtherSettings(const std::string& programDir);
 OtherSettingsRead otherSettingsFromText(std::string text);
 
 } // namespace morvane

@@ -1,11 +1,14 @@
 #include "storage/text_file.h"
 
+#include "storage/directory_listing.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <new>
+#include <random>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,6 +22,10 @@ namespace morvane {
 
 namespace {
 
+constexpr std::string_view kTemporarySuffix = ".saving";
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::size_t kNameLimit = 255; // bytes in one name on the usual file systems
+
 std::size_t nameStart(const std::string& path) {
     const auto slash = path.find_last_of(
 #ifdef _WIN32
@@ -30,65 +37,120 @@ std::size_t nameStart(const std::string& path) {
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
+std::string randomDigits() {
+    std::random_device rd;
+    const std::uint64_t value = (std::uint64_t{rd()} << 32) ^ rd();
+    char hex[kRandomDigits + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
+    return std::string(hex, kRandomDigits);
+}
+
+// ".NAME~0123456789abcdef.saving" beside the target: the leading dot hides it
+// from the preset list and the mod scan on POSIX (on Windows the hidden
+// attribute does), the random part keeps two saves of one file apart. A name
+// too long for that loses its own part rather than being cut inside a
+// character.
+std::string newTemporaryPath(const std::string& path) {
+    const auto start = nameStart(path);
+    std::string_view name(path.data() + start, path.size() - start);
+    if (1 + name.size() + 1 + kRandomDigits + kTemporarySuffix.size() > kNameLimit) name = {};
+    std::string out = path.substr(0, start);
+    out += '.';
+    out += name;
+    out += '~';
+    out += randomDigits();
+    out += kTemporarySuffix;
+    return out;
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
 } // namespace
 
-std::string temporaryPathFor(const std::string& path) {
-    // A leading dot hides the temporary from the preset list and the mod scan
-    // on POSIX; on Windows saveFile gives it the hidden attribute instead.
-    const auto start = nameStart(path);
-    std::string name = path.substr(start);
-    constexpr std::size_t kNameLimit = 255; // bytes in one name on the usual file systems
-    constexpr std::string_view kSuffix = ".saving";
-    if (1 + name.size() + kSuffix.size() > kNameLimit) {
-        // Any name the file system takes must get a temporary it takes too:
-        // cut the name and keep it apart from others cut alike by a hash of
-        // the whole name. The result is still fixed for one path.
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-        for (const unsigned char c : name)
-            hash = (hash ^ c) * 1099511628211ull;
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-        name.resize(kNameLimit - 1 - kSuffix.size() - 17);
-        name += '~';
-        name += hex;
-    }
-    return path.substr(0, start) + "." + name + std::string(kSuffix);
+bool isSaveTemporaryName(std::string_view name) {
+    const std::size_t tail = 1 + kRandomDigits + kTemporarySuffix.size();
+    if (name.size() < 1 + tail || name.front() != '.') return false;
+    if (name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) return false;
+    const std::string_view random = name.substr(name.size() - tail, 1 + kRandomDigits);
+    return random.front() == '~' && std::all_of(random.begin() + 1, random.end(), isHexDigit);
 }
 
 #ifdef _WIN32
 
 namespace {
-[[noreturn]] void throwLastError(std::string_view action, const std::string& path) {
-    const DWORD err = GetLastError();
-    const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
-    throw FileError(std::string(action) + " " + path + ": error " + std::to_string(err), missing);
-}
-} // namespace
 
-std::string loadFile(const std::string& path) {
+std::string systemText(DWORD err) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, err, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string out = n && text ? std::string(text, n) : "error " + std::to_string(err);
+    if (text) LocalFree(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+[[noreturn]] void throwError(std::string_view action, const std::string& path, DWORD err) {
+    const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+    const std::string reason = systemText(err);
+    throw FileError(std::string(action) + " " + path + ": " + reason, missing, reason);
+}
+
+[[noreturn]] void throwLastError(std::string_view action, const std::string& path) {
+    throwError(action, path, GetLastError());
+}
+
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) throwLastError("cannot open", path);
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        throw FileError("cannot read " + path + ": Not a regular file", false,
+                        "Not a regular file");
+    }
     std::string out;
-    char buf[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
-            CloseHandle(h);
-            throwLastError("cannot read", path);
+    try {
+        char buf[65536];
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
+                const DWORD err = GetLastError();
+                CloseHandle(h);
+                throwError("cannot read", path, err);
+            }
+            if (got == 0) break;
+            const std::size_t room = cap - out.size();
+            out.append(buf, std::min<std::size_t>(got, room));
+            if (got > room) {
+                CloseHandle(h);
+                if (!allowCut) throwError("cannot read", path, ERROR_FILE_TOO_LARGE);
+                if (cut) *cut = true;
+                return out;
+            }
         }
-        if (got == 0) break;
-        out.append(buf, got);
+    } catch (const std::bad_alloc&) {
+        CloseHandle(h);
+        throwError("cannot read", path, ERROR_NOT_ENOUGH_MEMORY);
     }
     CloseHandle(h);
     return out;
 }
 
+} // namespace
+
 void saveFile(const std::string& path, const std::string& bytes) {
-    const std::string tmp = temporaryPathFor(path);
-    SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+    std::string tmp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
+        tmp = newTemporaryPath(path);
+        h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
+                        nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
     if (h == INVALID_HANDLE_VALUE) throwLastError("cannot create", tmp);
     std::size_t done = 0;
     bool ok = true;
@@ -100,72 +162,134 @@ void saveFile(const std::string& path, const std::string& bytes) {
         done += wrote;
     }
     ok = ok && FlushFileBuffers(h);
+    DWORD err = ok ? 0 : GetLastError();
     CloseHandle(h);
     if (ok) {
         SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        // Refuses a read-only target, so a file the user protected stays.
         ok = MoveFileExA(tmp.c_str(), path.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!ok) err = GetLastError();
     }
     if (!ok) {
-        const DWORD err = GetLastError();
         DeleteFileA(tmp.c_str());
-        SetLastError(err);
-        throwLastError("cannot save", path);
+        throwError("cannot save", path, err);
+    }
+}
+
+void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
+    const auto entries = listDirectory(directory);
+    if (!entries) return;
+    FILETIME nowFt;
+    GetSystemTimeAsFileTime(&nowFt);
+    const auto ticks = [](const FILETIME& ft) {
+        return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
+    };
+    const std::uint64_t limit = static_cast<std::uint64_t>(age.count()) * 10000000u;
+    std::string dir = directory;
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
+    for (const auto& e : *entries) {
+        if (!e.isFile || !isSaveTemporaryName(e.name)) continue;
+        const std::string path = dir + e.name;
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
+        if (ticks(nowFt) - ticks(data.ftLastWriteTime) > limit) DeleteFileA(path.c_str());
     }
 }
 
 void deleteFile(const std::string& path) {
+    // DeleteFile refuses a read-only file by itself.
     if (!DeleteFileA(path.c_str())) throwLastError("cannot delete", path);
 }
 
 #else
 
 namespace {
-std::string describe(std::string_view action, const std::string& path, int err) {
-    return std::string(action) + " " + path + ": " + std::strerror(err);
-}
-} // namespace
 
-std::string loadFile(const std::string& path) {
+[[noreturn]] void throwError(std::string_view action, const std::string& path, int err) {
+    const std::string reason = std::strerror(err);
+    throw FileError(std::string(action) + " " + path + ": " + reason,
+                    err == ENOENT || err == ENOTDIR, reason);
+}
+
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
     // Not blocking, so that a named pipe in the file's place cannot stall the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw FileError(describe("cannot open", path, errno), errno == ENOENT || errno == ENOTDIR);
+    if (fd < 0) throwError("cannot open", path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         // A pipe would wait for a writer and a device may never end.
-        const std::string why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        const bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
-        throw FileError("cannot read " + path + ": " + why, false);
+        if (dir) throwError("cannot read", path, EISDIR);
+        throw FileError("cannot read " + path + ": Not a regular file", false,
+                        "Not a regular file");
+    }
+    if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap) {
+        ::close(fd);
+        throwError("cannot read", path, EFBIG);
     }
     std::string out;
-    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw FileError(describe("cannot read", path, err), false);
+    try {
+        char buf[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                const int err = errno;
+                ::close(fd);
+                throwError("cannot read", path, err);
+            }
+            if (got == 0) break;
+            const std::size_t n = static_cast<std::size_t>(got);
+            const std::size_t room = cap - out.size();
+            out.append(buf, std::min(n, room));
+            if (n > room) {
+                // The file grew past the cap while it was read, or is cut here.
+                ::close(fd);
+                if (!allowCut) throwError("cannot read", path, EFBIG);
+                if (cut) *cut = true;
+                return out;
+            }
         }
-        if (got == 0) break;
-        out.append(buf, static_cast<std::size_t>(got));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        throwError("cannot read", path, ENOMEM);
     }
     ::close(fd);
     return out;
 }
 
+// Makes a rename durable; a failure here changes nothing that was written.
+void syncDirectoryOf(const std::string& path) {
+    const auto start = nameStart(path);
+    const std::string dir = start == 0 ? "." : path.substr(0, start);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
 void saveFile(const std::string& path, const std::string& bytes) {
-    const std::string tmp = temporaryPathFor(path);
-    // Keep the permissions of the file being replaced; a new file gets the
-    // usual 0666 less the umask.
-    mode_t mode = 0666;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        throw FileError(describe("cannot create", tmp, errno), errno == ENOENT || errno == ENOTDIR);
+    // rename() would replace a file whatever its own mode says; a file the
+    // user may not write is kept instead.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        throwError("cannot save", path, errno);
+
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = newTemporaryPath(path);
+        // 0666 is narrowed by the umask; a replaced file's mode is set below.
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    replacing ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) throwError("cannot create", tmp, errno);
     int err = 0;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -177,13 +301,32 @@ void saveFile(const std::string& path, const std::string& bytes) {
         }
         done += static_cast<std::size_t>(wrote);
     }
-    if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
+    if (err == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        throw FileError(describe("cannot save", path, err), false);
+        throwError("cannot save", path, err);
+    }
+    syncDirectoryOf(path);
+}
+
+void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
+    const auto entries = listDirectory(directory);
+    if (!entries) return;
+    const auto now = std::chrono::system_clock::now();
+    std::string dir = directory;
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    for (const auto& e : *entries) {
+        if (!isSaveTemporaryName(e.name)) continue;
+        const std::string path = dir + e.name;
+        struct stat st {};
+        // Only this user's own files, never through a link.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const auto written = std::chrono::system_clock::from_time_t(st.st_mtime);
+        if (now - written > age) ::unlink(path.c_str());
     }
 }
 
@@ -192,11 +335,24 @@ void deleteFile(const std::string& path) {
     // unlink would also remove a symlink to a directory; the launcher deletes
     // files only.
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw FileError(describe("cannot delete", path, EISDIR), false);
-    if (::unlink(path.c_str()) != 0)
-        throw FileError(describe("cannot delete", path, errno), errno == ENOENT);
+        throwError("cannot delete", path, EISDIR);
+    // unlink asks only the folder; a file its user made read-only is kept,
+    // as it is on Windows.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        throwError("cannot delete", path, errno);
+    if (::unlink(path.c_str()) != 0) throwError("cannot delete", path, errno);
 }
 
 #endif
+
+std::string loadFile(const std::string& path, std::size_t cap) {
+    return readCapped(path, cap, false, nullptr);
+}
+
+std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut) {
+    if (cut) *cut = false;
+    return readCapped(path, cap, true, cut);
+}
 
 } // namespace morvane

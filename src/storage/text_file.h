@@ -1,37 +1,65 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
 // A file operation that failed. `missing` tells a file that does not exist
-// apart from one that exists but cannot be read or written.
+// apart from one that exists but cannot be read or written; `reason` is the
+// system's own words for the failure ("Permission denied").
 class FileError : public std::runtime_error {
   public:
-    FileError(const std::string& what, bool missing)
-        : std::runtime_error(what), missing_(missing) {}
+    FileError(const std::string& what, bool missing, std::string reason = {})
+        : std::runtime_error(what), missing_(missing), reason_(std::move(reason)) {}
     bool missing() const { return missing_; }
+    const std::string& reason() const { return reason_; }
 
   private:
     bool missing_;
+    std::string reason_;
 };
 
-// The whole file as bytes. Throws FileError when it cannot be read or is not
-// a regular file (a pipe or a device in its place).
-std::string loadFile(const std::string& path);
+// How much of a file the launcher reads at most. The settings files and the
+// presets hold a few values of at most 32,767 characters each (up to three
+// bytes per character); a mebibyte holds nine such values with room to spare.
+inline constexpr std::size_t kValueFileCap = std::size_t{1} << 20;
+// A million favourites of about 130 bytes each.
+inline constexpr std::size_t kFavoritesCap = std::size_t{128} << 20;
+inline constexpr std::size_t kReadmeCap = std::size_t{64} << 20;
+
+// The whole file as bytes. Throws FileError when it cannot be read, is not a
+// regular file (a pipe or a device in its place) or holds more than `cap`
+// bytes. Memory grows with what is read, never with the size the file claims.
+std::string loadFile(const std::string& path, std::size_t cap);
+
+// The first `cap` bytes of the file at most; `cut` tells whether more
+// followed. Throws FileError as loadFile does, except for the size.
+std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
 
 // Replaces the file with exactly `bytes`, atomically: the bytes go to a hidden
-// temporary beside the target, are flushed, and the temporary is renamed over
-// the target. On failure the old file is untouched and the temporary removed.
-// A temporary left behind by a crash has a fixed name and is reused by the
-// next save of the same file. Throws FileError.
+// temporary of their own beside the target (created exclusively, so saves of
+// the same file by two launchers never share one), are flushed, and the
+// temporary is renamed over the target. A new file gets 0666 less the umask,
+// a replaced one keeps its mode; a file the user may not write is not
+// replaced. On failure the old file is untouched and the temporary removed.
+// Throws FileError.
 void saveFile(const std::string& path, const std::string& bytes);
 
-// The name of the temporary that saveFile uses for `path`.
-std::string temporaryPathFor(const std::string& path);
+// True for the name of a temporary that saveFile makes.
+bool isSaveTemporaryName(std::string_view name);
 
-// Deletes one file. Throws FileError when it cannot (missing, no rights).
+// Removes the temporaries that a save killed part-way left in `directory`,
+// once they are older than `age`: a younger one may belong to a save that is
+// still running in another launcher. Never throws.
+void removeStaleTemporaries(const std::string& directory,
+                            std::chrono::seconds age = std::chrono::hours(1));
+
+// Deletes one file. Throws FileError when it cannot: missing, a directory, a
+// file the user may not write, or a folder that keeps its files.
 void deleteFile(const std::string& path);
 
 } // namespace morvane

@@ -52,7 +52,7 @@ TEST(Favorites, FileWithoutReadPermissionIsNeverReplaced) {
         EXPECT_THROW(appendFavorite(dir.str(), "new"), FileError);
         EXPECT_EQ(readFavorites(dir.str()), V{});
     });
-    EXPECT_NE(result, test::Unprivileged::Failed);
+    EXPECT_EQ(result, test::Unprivileged::Passed);
     std::filesystem::permissions(dir / "favorites.lst", std::filesystem::perms::owner_all);
     EXPECT_EQ(test::readBytes(dir / "favorites.lst"), "\"kept\"");
 }

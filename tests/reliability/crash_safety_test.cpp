@@ -141,10 +141,8 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         ASSERT_TRUE(began && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saver stopped by itself in round " << round;
 
-        bool temporaryLeft = false;
-        for (const std::string& path : {settingsPath, presetPath, favoritesPath})
-            temporaryLeft = temporaryLeft || test::exists(temporaryPathFor(path));
-        roundsWithTemporary += temporaryLeft;
+        const std::size_t temporaries = test::entryCount(programDir) - 3;
+        roundsWithTemporary += temporaries > 0;
         const std::string settings = test::readBytes(settingsPath);
         ASSERT_TRUE(settingsBytes.count(settings)) << "other.set torn in round " << round;
         ASSERT_TRUE(presetBytes.count(test::readBytes(presetPath)))
@@ -167,7 +165,12 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         ASSERT_EQ(test::readBytes(settingsPath), formatOtherSettings(next));
         ASSERT_EQ(test::readBytes(presetPath), c.preset[round % 2]);
         ASSERT_EQ(test::readBytes(favoritesPath), favoritesAfter(favorites));
-        ASSERT_EQ(test::entryCount(programDir), 3u) << "a temporary was left in round " << round;
+        ASSERT_EQ(test::entryCount(programDir), 3u + temporaries)
+            << "a save that went through left a temporary in round " << round;
+        // What a kill left is removed once it is old enough; a start of the
+        // launcher an hour later looks like this.
+        removeStaleTemporaries(programDir, std::chrono::seconds(-1));
+        ASSERT_EQ(test::entryCount(programDir), 3u) << "in round " << round;
     }
     // The saver really ran between the kills; how often a kill left a
     // temporary depends on the machine and is only reported.
@@ -175,6 +178,51 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
     RecordProperty("rounds_with_a_temporary_left", roundsWithTemporary);
     std::cout << "saves went on in " << roundsWithProgress << " and a kill left a temporary in "
               << roundsWithTemporary << " of " << kRounds << " rounds\n";
+}
+
+// Two launchers quitting at once save the same files at the same moment.
+// Each save has a temporary of its own, so every read in between finds the
+// old or the new file whole, and neither save fails.
+TEST(CrashSafety, TwoLaunchersSavingOneFileNeverTearIt) {
+    test::TempDir dir;
+    const std::string path = dir / "other.set";
+    const std::string versions[] = {formatOtherSettings({true, std::string(300000, 'a'), "p"}),
+                                    formatOtherSettings({false, "b", std::string(200000, 'q')})};
+    saveFile(path, versions[0]);
+    constexpr int kSaves = 200;
+    pid_t savers[2];
+    for (int k = 0; k < 2; ++k) {
+        savers[k] = ::fork();
+        ASSERT_GE(savers[k], 0);
+        if (savers[k] == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            try {
+                for (int i = 0; i < kSaves; ++i)
+                    saveFile(path, versions[(i + k) % 2]);
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);
+        }
+    }
+    int reads = 0;
+    int torn = 0;
+    bool done[2] = {false, false};
+    while (!done[0] || !done[1]) {
+        const std::string now = test::readBytes(path);
+        torn += now != versions[0] && now != versions[1];
+        ++reads;
+        for (int k = 0; k < 2; ++k) {
+            int status = 0;
+            if (done[k] || ::waitpid(savers[k], &status, WNOHANG) != savers[k]) continue;
+            done[k] = true;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+        }
+    }
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    const std::string last = test::readBytes(path);
+    EXPECT_TRUE(last == versions[0] || last == versions[1]);
+    EXPECT_EQ(test::entryCount(dir.str()), 1u) << "a temporary was left";
 }
 
 #endif

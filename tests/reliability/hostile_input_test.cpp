@@ -55,18 +55,28 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"a 100 MB preset file",
+    {"files far past their caps",
      [](const TempDir& d) {
          V values = kNine;
          values[3] = std::string(100u << 20, 'a');
          writeBytes(d / "big.lpr", presetWith(values));
+         // Sparse: they claim 64 GiB and take no room.
+         for (const char* name : {"exepath.set", "other.set", "favorites.lst"}) {
+             writeBytes(d / name, "");
+             std::filesystem::resize_file(d / name, std::uintmax_t{64} << 30);
+         }
      },
      [](const TempDir& d) {
          const Loaded got = load(d / "big.lpr");
-         EXPECT_EQ(got.outcome, PresetLoad::Loaded);
-         ASSERT_EQ(got.values.size(), 9u);
-         EXPECT_EQ(got.values[3].size(), 100u << 20);
-         EXPECT_EQ(got.values[8], "srv");
+         EXPECT_EQ(got.outcome, PresetLoad::Failed);
+         EXPECT_EQ(got.values, V{}) << "refused before any value";
+         EXPECT_THROW(readExePath(d.str()), FileError);
+         EXPECT_THROW(readOtherSettings(d.str()), FileError);
+         // Read up to the cap: NUL bytes with no line end are one entry.
+         const auto favorites = readFavorites(d.str());
+         ASSERT_EQ(favorites.size(), 1u);
+         EXPECT_EQ(favorites[0].size(), kFavoritesCap);
+         EXPECT_THROW(appendFavorite(d.str(), "x"), FileError);
      },
      {}},
     {"binary garbage",
@@ -282,9 +292,7 @@ const Row kRows[] = {
          EXPECT_THROW(readExePath(d.str()), FileError);
          EXPECT_EQ(readFavorites(d.str()), V{});
          EXPECT_THROW(appendFavorite(d.str(), "x"), FileError);
-         const auto settings = readOtherSettings(d.str());
-         EXPECT_FALSE(settings.closeAfterStart.has_value());
-         EXPECT_EQ(settings.gameDirectory, "");
+         EXPECT_THROW(readOtherSettings(d.str()), FileError) << "not taken for a missing file";
          EXPECT_EQ(load(d / "fifo.lpr").outcome, PresetLoad::Failed);
          EXPECT_EQ(load(d / "zero.lpr").outcome, PresetLoad::Failed);
          EXPECT_EQ(listPresets(d.str()), V{}) << "only regular files are presets";
@@ -301,10 +309,8 @@ TEST(HostileInput, CoreReadersEndInTheirOwnResult) {
         {
             test::HangGuard guard(row.what, 60);
             if (row.unprivileged) {
-                const auto result = test::runUnprivileged([&] { row.check(dir); });
-                if (result == test::Unprivileged::NotPossible)
-                    std::cout << "skipped \"" << row.what << "\": cannot drop root's rights\n";
-                EXPECT_NE(result, test::Unprivileged::Failed);
+                EXPECT_EQ(test::runUnprivileged([&] { row.check(dir); }),
+                          test::Unprivileged::Passed);
             } else {
                 row.check(dir);
             }

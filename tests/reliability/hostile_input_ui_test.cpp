@@ -36,15 +36,11 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         QString message; // empty: loaded without a message
         std::function<void()> check;
     } rows[] = {
-        {"a 100 MB preset file",
-         presetWith(nineWith(3, std::string(100u << 20, 'a'))),
-         {},
+        {"a 100 MB preset file", presetWith(nineWith(3, std::string(100u << 20, 'a'))), kFailed,
          [this] {
-             // The box keeps the first mebibyte of the value.
-             QLineEdit* box = text("Text2");
-             EXPECT_EQ(box->maxLength(), 1 << 20);
-             EXPECT_EQ(box->text(), QString(box->maxLength(), QLatin1Char('a')));
-             EXPECT_EQ(combo("Combo2")->currentText(), "srv");
+             // Past its cap the file is refused whole, before any value.
+             EXPECT_EQ(text("Text2")->text(), "");
+             EXPECT_EQ(combo("Combo1")->currentText(), "");
          }},
         {"binary garbage", garbage(1 << 20, 3), kBadHeader,
          [this] { EXPECT_EQ(text("Text2")->text(), ""); }},
@@ -220,19 +216,29 @@ TEST_F(HostileWindowTest, PipesAndDevicesInTheFilesPlacesDoNotStallTheWindow) {
     open();
     EXPECT_TRUE(items("Combo2").isEmpty());
     EXPECT_TRUE(text("Text5")->text().isEmpty());
-    EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{"Cannot read " + q(programDir / "other.set") + ": Not a regular file",
+                           "Game path not set!"}));
     combo("Combo2")->setEditText("srv");
     get<QAbstractButton>("Command9")->click();
     EXPECT_EQ(ReadmeViewer::open(*window), nullptr);
-    EXPECT_EQ(prompts.messages().size(), 2);
-    EXPECT_EQ(snapshot(programDir.path()), before) << "the pipe and the link stay as they were";
+    EXPECT_EQ(prompts.messages().size(), 3);
+    action("quit")->trigger();
+    EXPECT_EQ(snapshot(programDir.path()), before)
+        << "the pipe and the link stay as they were, also on the way out";
 
-    // An exepath.set that cannot be read is a first start, which writes it.
+    // An exepath.set that cannot be read is no first start: it is kept.
     window.reset();
+    prompts.calls.clear();
     std::filesystem::remove(programDir / "exepath.set");
     ASSERT_EQ(::mkfifo((programDir / "exepath.set").c_str(), 0644), 0);
     open();
-    EXPECT_EQ(file("exepath.set"), programDir.str() + "/morvane.exe");
+    EXPECT_EQ(prompts.messages().value(0),
+              "Cannot read " + q(programDir / "exepath.set") + ": Not a regular file");
+    EXPECT_EQ(text("Text1")->text(), "");
+    action("quit")->trigger();
+    EXPECT_EQ(std::filesystem::status(programDir / "exepath.set").type(),
+              std::filesystem::file_type::fifo);
 }
 
 // Names that are not UTF-8 (old archives, other systems) pass through the

@@ -51,8 +51,8 @@ inline std::string presetWith(const std::vector<std::string>& values,
 }
 
 // Every entry under `dir` by relative path: the bytes of regular files (as
-// size and hash), the target of links, the kind of anything else. Pipes and
-// devices are never opened.
+// size and hash; for files past a gibibyte, size and time), the target of links, the kind of
+// anything else. Pipes and devices are never opened.
 inline std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     std::map<std::string, std::string> out;
@@ -64,6 +64,12 @@ inline std::map<std::string, std::string> snapshot(const std::filesystem::path& 
         const auto st = it->symlink_status();
         if (fs::is_symlink(st)) {
             out[rel] = "link to " + fs::read_symlink(it->path()).string();
+        } else if (fs::is_regular_file(st) &&
+                   fs::file_size(it->path(), ec) > (std::uintmax_t{1} << 30)) {
+            // A sparse giant: its size and time tell whether it was rewritten.
+            out[rel] =
+                "file of " + std::to_string(fs::file_size(it->path(), ec)) + " bytes, written " +
+                std::to_string(fs::last_write_time(it->path(), ec).time_since_epoch().count());
         } else if (fs::is_regular_file(st)) {
             const std::string bytes = readBytes(it->path().string());
             std::uint64_t h = 1469598103934665603ull; // FNV-1a

@@ -1,11 +1,20 @@
 #include "storage/text_file.h"
 
+#include "favorites/favorites_file.h"
+#include "presets/preset_file.h"
+#include "storage/settings_files.h"
+
 #include "reliability/hostile_support.h"
 #include "storage/paths.h"
 #include "test_support.h"
 
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -17,9 +26,9 @@ TEST(TextFile, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
     const std::string bytes = std::string("\"a\"\r\n\"b,c\"\r\n\0x\xff", 14);
     saveFile(dir / "f.set", bytes);
     EXPECT_EQ(test::readBytes(dir / "f.set"), bytes);
-    EXPECT_EQ(loadFile(dir / "f.set"), bytes);
+    EXPECT_EQ(loadFile(dir / "f.set", kValueFileCap), bytes);
     saveFile(dir / "f.set", "");
-    EXPECT_EQ(loadFile(dir / "f.set"), "");
+    EXPECT_EQ(loadFile(dir / "f.set", kValueFileCap), "");
     EXPECT_EQ(test::entryCount(dir.str()), 1u);
 }
 
@@ -41,81 +50,159 @@ TEST(TextFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
 
     // The directory does not exist.
     EXPECT_THROW(saveFile(dir / "missing/f.set", "x"), FileError);
-
-    // The temporary's place is taken by a directory: the old file stays whole.
-    test::writeBytes(dir / "f.set", "old");
-    std::filesystem::create_directory(temporaryPathFor(dir / "f.set"));
-    EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError);
-    EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
 }
 
 #ifndef _WIN32
-TEST(TextFile, SaveIntoAReadOnlyDirectoryKeepsTheOldFile) {
-    TempDir dir;
-    test::writeBytes(dir / "f.set", "old");
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    // Root may write anywhere: the save runs with an ordinary user's rights.
-    const auto result =
-        test::runUnprivileged([&] { EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError); });
-    EXPECT_NE(result, test::Unprivileged::Failed);
-    EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
-    EXPECT_EQ(test::entryCount(dir.str()), 1u);
+// rename() and unlink() ask only the folder; a file its user made read-only
+// is kept all the same. Root writes anything, so the cases run with an
+// ordinary user's rights and make their files as that user.
+TEST(TextFile, WhatTheUserMayNotWriteIsKept) {
+    struct Case {
+        const char* what;
+        mode_t file;
+        mode_t folder;
+    };
+    const Case cases[] = {{"read-only file", 0444, 0755},
+                          {"read-only folder", 0644, 0555},
+                          {"read-only file in a folder others may write", 0444, 0777}};
+    const auto result = test::runUnprivileged([&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TempDir dir;
+            test::writeBytes(dir / "f.set", "old");
+            ASSERT_EQ(::chmod((dir / "f.set").c_str(), c.file), 0);
+            ASSERT_EQ(::chmod(dir.str().c_str(), c.folder), 0);
+            EXPECT_THROW(saveFile(dir / "f.set", "new"), FileError);
+            EXPECT_THROW(deleteFile(dir / "f.set"), FileError);
+            ASSERT_EQ(::chmod(dir.str().c_str(), 0755), 0);
+            EXPECT_EQ(test::readBytes(dir / "f.set"), "old");
+            EXPECT_EQ(test::entryCount(dir.str()), 1u) << "a temporary was left";
+        }
+    });
+    EXPECT_EQ(result, test::Unprivileged::Passed);
 }
 #endif
 
-TEST(TextFile, TemporaryLeftByACrashIsReusedAndNeverTheTarget) {
+TEST(TextFile, CrashLeftTemporariesGoOnceTheyAreStale) {
     TempDir dir;
-    const std::string target = dir / "other.set";
-    const std::string tmp = temporaryPathFor(target);
-    EXPECT_EQ(tmp, dir / ".other.set.saving");
-    test::writeBytes(target, "old");
-    test::writeBytes(tmp, "torn half-writ");
-#ifdef _WIN32
-    // A crash leaves the temporary hidden; made read-only too, it must still give way.
-    ASSERT_TRUE(SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-#endif
-    EXPECT_EQ(loadFile(target), "old");
-    saveFile(target, "new");
-    EXPECT_EQ(test::readBytes(target), "new");
-    EXPECT_FALSE(test::exists(tmp));
+    namespace fs = std::filesystem;
+    const auto age = [&](const std::string& name, std::chrono::minutes minutes) {
+        test::writeBytes(dir / name, "torn half-writ");
+        fs::last_write_time(dir / name, fs::file_time_type::clock::now() - minutes);
+    };
+    age(".other.set~0123456789abcdef.saving", std::chrono::minutes(61));
+    age(".~fedcba9876543210.saving", std::chrono::minutes(600));             // a cut long name
+    age(".other.set~0123456789abcdef.saving.x", std::chrono::minutes(600));  // not ours
+    age("other.set~0123456789abcdef.saving", std::chrono::minutes(600));     // not hidden
+    age(".p.lpr~0123456789abcdeg.saving", std::chrono::minutes(600));        // not hex
+    age(".p.lpr~00112233445566778.saving", std::chrono::minutes(600));       // too long
+    age(".favorites.lst~aaaaaaaaaaaaaaaa.saving", std::chrono::minutes(50)); // may be saving
+    fs::create_directory(dir / ".d~0123456789abcdef.saving");
+    test::writeBytes(dir / "other.set", "old");
+
+    removeStaleTemporaries(dir.str());
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{
+                        ".other.set~0123456789abcdef.saving.x", "other.set~0123456789abcdef.saving",
+                        ".p.lpr~0123456789abcdeg.saving", ".p.lpr~00112233445566778.saving",
+                        ".favorites.lst~aaaaaaaaaaaaaaaa.saving", ".d~0123456789abcdef.saving",
+                        "other.set"}));
+    EXPECT_EQ(loadFile(dir / "other.set", kValueFileCap), "old");
+    removeStaleTemporaries(dir / "missing"); // nothing to do, nothing thrown
 }
 
 #ifndef _WIN32
 // Windows limits the whole path (MAX_PATH) before any one name reaches 255.
 TEST(TextFile, EveryNameTheFileSystemTakesCanBeSaved) {
     TempDir dir;
-    std::set<std::string> temporaries;
-    for (const std::size_t length : {1u, 200u, 247u, 248u, 251u, 255u}) {
+    std::size_t saved = 0;
+    for (const std::size_t length : {1u, 200u, 228u, 229u, 230u, 247u, 248u, 255u}) {
         for (const char last : {'a', 'b'}) {
             const std::string name = std::string(length - 1, 'n') + last;
-            const std::string tmp = temporaryPathFor(dir / name);
-            EXPECT_LE(std::filesystem::path(tmp).filename().string().size(), 255u) << length;
-            EXPECT_EQ(std::filesystem::path(tmp).filename().string().front(), '.');
-            EXPECT_EQ(tmp, temporaryPathFor(dir / name)) << "fixed, so a crash's is reused";
-            temporaries.insert(tmp);
             saveFile(dir / name, "x");
-            EXPECT_EQ(test::readBytes(dir / name), "x") << length;
-            EXPECT_FALSE(test::exists(tmp));
+            saveFile(dir / name, name); // and once more over the first
+            EXPECT_EQ(test::readBytes(dir / name), name) << length;
+            EXPECT_EQ(test::entryCount(dir.str()), ++saved) << "a temporary was left";
         }
     }
-    EXPECT_EQ(temporaries.size(), 12u) << "names that differ get their own temporary";
+}
+
+// A new file gets 0666 less the umask, as any program's would: with a fixed
+// mode another user could rewrite exepath.set and choose what "Run game!"
+// starts. A file that is replaced keeps the mode its owner gave it.
+TEST(TextFile, ModesFollowTheUmaskAndAReplacedFileKeepsItsMode) {
+    struct Kind {
+        const char* file;
+        void (*save)(const std::string& dir, const std::string& value);
+    };
+    const Kind kinds[] = {
+        {"exepath.set", [](const std::string& d, const std::string& v) { saveExePath(d, v); }},
+        {"other.set",
+         [](const std::string& d, const std::string& v) {
+             saveOtherSettings(d, {false, v, v});
+         }},
+        {"favorites.lst", [](const std::string& d, const std::string& v) { appendFavorite(d, v); }},
+        {"p.lpr", [](const std::string& d, const std::string& v) {
+             PresetValues values;
+             values.mod = v;
+             saveFile(presetPathFor(d, "p"), formatPreset(values));
+         }}};
+    for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
+        const mode_t before = ::umask(mask);
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.file) + " under umask " + std::to_string(mask));
+            TempDir dir;
+            struct stat st {};
+            kind.save(dir.str(), "first");
+            ASSERT_EQ(::stat((dir / kind.file).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+            ASSERT_EQ(::chmod((dir / kind.file).c_str(), 0640), 0);
+            kind.save(dir.str(), "second");
+            ASSERT_EQ(::stat((dir / kind.file).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        ::umask(before);
+    }
 }
 #endif
+
+TEST(TextFile, ReadsStopAtTheirCap) {
+    TempDir dir;
+    const std::string path = dir / "big";
+    // A sparse file that claims far more than any memory.
+    { std::ofstream out(path, std::ios::binary); }
+    std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+    try {
+        loadFile(path, kValueFileCap);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_FALSE(e.missing());
+        EXPECT_FALSE(e.reason().empty());
+    }
+    bool cut = false;
+    EXPECT_EQ(loadFileHead(path, 1000, &cut), std::string(1000, '\0'));
+    EXPECT_TRUE(cut);
+
+    test::writeBytes(path, std::string(100, 'x'));
+    EXPECT_EQ(loadFile(path, 100), std::string(100, 'x')) << "exactly at the cap";
+    EXPECT_THROW(loadFile(path, 99), FileError);
+    EXPECT_EQ(loadFileHead(path, 100, &cut), std::string(100, 'x'));
+    EXPECT_FALSE(cut);
+}
 
 TEST(TextFile, LoadTellsMissingFromUnreadable) {
     TempDir dir;
     try {
-        loadFile(dir / "none");
+        loadFile(dir / "none", kValueFileCap);
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_TRUE(e.missing());
     }
     std::filesystem::create_directory(dir / "adir");
     try {
-        loadFile(dir / "adir");
+        loadFile(dir / "adir", kValueFileCap);
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_FALSE(e.missing());
