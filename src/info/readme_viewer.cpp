@@ -104,9 +104,14 @@ bool ReadmeViewer::load() {
         close();
         return false;
     }
-    QString text = fromLocal(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    rtb_->setPlainText(text);
+    // CR LF to one line end, in one pass over the bytes: QString::replace
+    // takes seconds on a text of many lines.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            bytes[kept++] = bytes[i];
+    bytes.resize(kept);
+    rtb_->setPlainText(fromLocal(bytes));
     rtb_->moveCursor(QTextCursor::Start);
     return true;
 }

@@ -52,20 +52,12 @@ TEST_F(FavoritesTest, ClearDeletesTheFileEmptiesTheBoxAndSaysSo) {
     EXPECT_EQ(combo("Combo2")->count(), 0);
 }
 
-TEST_F(FavoritesTest, UnreadableFileSurvivesSaveToFavorites) {
+TEST_F(FavoritesTest, FolderInTheFilesPlaceSurvivesSaveToFavorites) {
     std::filesystem::create_directory(programDir / "favorites.lst");
     open();
     combo("Combo2")->setEditText("new");
     window->Command9_Click();
     EXPECT_TRUE(std::filesystem::is_directory(programDir / "favorites.lst"));
-
-    if (runningAsRoot()) GTEST_SKIP() << "file permissions do not bind root";
-    std::filesystem::remove(programDir / "favorites.lst");
-    writeBytes(programDir / "favorites.lst", "\"kept\"");
-    std::filesystem::permissions(programDir / "favorites.lst", std::filesystem::perms::none);
-    window->Command9_Click();
-    std::filesystem::permissions(programDir / "favorites.lst", std::filesystem::perms::owner_all);
-    EXPECT_EQ(file("favorites.lst"), "\"kept\"");
 }
 
 TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {

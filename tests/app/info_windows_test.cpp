@@ -3,6 +3,7 @@
 #include "info/readme_viewer.h"
 #include "info/web_link.h"
 #include "install/game_directory_window.h"
+#include "storage/text_file.h"
 #include "ui_fixture.h"
 
 #include <QAbstractButton>
@@ -103,6 +104,26 @@ TEST(WebLink, DesktopOpenerHandsTheAddressToTheSystemHandler) {
     qputenv("PATH", QByteArray::fromStdString(bin / "empty"));
     EXPECT_FALSE(openWithDesktop("https://morvane-launcher.example.org/"));
     qputenv("PATH", oldPath);
+}
+
+// A readme far past any real one is shown up to the cap instead of ending
+// the program.
+TEST_F(ReadmeTest, HugeReadmeIsShownUpToItsCap) {
+    const std::string line = "Morvane readme, line of 32 bytes\r\n";
+    std::string text;
+    text.reserve(kReadmeCap + (1u << 20));
+    while (text.size() < kReadmeCap + (1u << 20))
+        text += line;
+    writeBytes(programDir / "readme.txt", text);
+    open();
+    ReadmeViewer* viewer = ReadmeViewer::open(*window);
+    ASSERT_NE(viewer, nullptr);
+    const QString shown = viewer->findChild<QPlainTextEdit*>("rtb")->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Morvane readme, line of 32 bytes\nMorvane")));
+    // Each CR LF shows as one line end.
+    const auto lines = static_cast<qsizetype>(kReadmeCap / line.size());
+    EXPECT_EQ(shown.size(), static_cast<qsizetype>(kReadmeCap) - lines);
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {

@@ -3,6 +3,8 @@
 #include "ui_fixture.h"
 
 #include <QAbstractButton>
+#include <chrono>
+#include <functional>
 
 namespace morvane::test {
 namespace {
@@ -126,6 +128,67 @@ TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
     window->quit_Click();
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(entryCount(programDir.str()), 0u);
+}
+
+// Too big to read whole, or longer than its box: either way the file is not
+// taken for a first start, which would write the default over it.
+TEST_F(LifecycleTest, ExePathTooLongToReadIsReportedAndKeptWhileTheGameStarts) {
+    GameRecorder recorder;
+    const std::string game = programDir / "morvane";
+    installGame(game);
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"\"");
+    const auto sparse = [&] {
+        writeBytes(programDir / "exepath.set", "");
+        std::filesystem::resize_file(programDir / "exepath.set", std::uintmax_t{64} << 30);
+    };
+    const auto overTheBox = [&] {
+        open(false);
+        writeBytes(programDir / "exepath.set", std::string(text("Text1")->maxLength() + 1, 'x'));
+        window.reset();
+    };
+    for (const auto& makeIt : {std::function<void()>(sparse), std::function<void()>(overTheBox)}) {
+        makeIt();
+        const auto before = std::filesystem::file_size(programDir / "exepath.set");
+        prompts.calls.clear();
+        open();
+        ASSERT_EQ(prompts.messages().size(), 2);
+        EXPECT_EQ(prompts.messages()[0],
+                  "Cannot read " + q(programDir / "exepath.set") + ": File too large");
+        EXPECT_EQ(prompts.calls[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(prompts.messages()[1], "Game path not set!") << "the load goes on";
+        EXPECT_EQ(text("Text1")->text(), "");
+        text("Text1")->setText(q(game));
+        get<QAbstractButton>("Command1")->click();
+        EXPECT_EQ(prompts.messages().size(), 2) << "the start is no failure";
+        action("quit")->trigger();
+        EXPECT_EQ(std::filesystem::file_size(programDir / "exepath.set"), before);
+        EXPECT_EQ(file("other.set"), "\"0\"\r\n\"\"\r\n\"" + programDir.str() + "\"");
+        window.reset();
+    }
+    EXPECT_EQ(recorder.wait(2).size(), 2u);
+}
+
+// A save killed part-way leaves its temporary; the next start removes those
+// of an hour ago in the program and preset folders, and leaves younger ones
+// that another launcher may still be writing.
+TEST_F(LifecycleTest, StartRemovesTemporariesThatCrashedSavesLeft) {
+    TempDir presets;
+    writeBytes(programDir / "exepath.set", "x");
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"" + presets.str() + "\"");
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    const std::string old = ".other.set~0123456789abcdef.saving";
+    const std::string young = ".p.lpr~fedcba9876543210.saving";
+    for (const TempDir* dir : {&programDir, &presets}) {
+        writeBytes(*dir / old, "torn");
+        fs::last_write_time(*dir / old, now - std::chrono::hours(2));
+        writeBytes(*dir / young, "torn");
+    }
+    open();
+    for (const TempDir* dir : {&programDir, &presets}) {
+        EXPECT_FALSE(exists(*dir / old)) << dir->str();
+        EXPECT_TRUE(exists(*dir / young)) << dir->str();
+    }
 }
 
 class GameStartTest : public WindowTest {

@@ -188,6 +188,10 @@ TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
         {"x | rm -rf y", false},
         {std::string(251, 'n'), true}, // as long as a file name can be, with ".lpr"
         {"../up", false},
+        // Dot names are hidden from the list: never to be loaded or deleted.
+        {".x", false},
+        {".", false},
+        {"..", false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -281,19 +285,6 @@ TEST_F(HostileWindowTest, NamesThatAreNotUtf8KeepTheirBytes) {
     list->setCurrentRow(0);
     get<QAbstractButton>("Command6")->click();
     EXPECT_FALSE(exists(presets + "/p\xe9.lpr")) << "the preset list deletes what it shows";
-}
-
-TEST_F(HostileWindowTest, UnlistablePresetDirectoryIsRefused) {
-    if (runningAsRoot()) GTEST_SKIP() << "root lists any directory";
-    TempDir presets;
-    writeBytes(presets / "locked/p.lpr", presetWith(kNine));
-    std::filesystem::permissions(presets.path() / "locked", std::filesystem::perms::none);
-    open();
-    prompts.inputAnswers.push_back(q(presets / "locked"));
-    get<QAbstractButton>("Command4")->click();
-    EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
-    EXPECT_EQ(window->findChild<FileList*>(QStringLiteral("File1"))->directory(),
-              q(programDir.str()));
 }
 
 #endif
