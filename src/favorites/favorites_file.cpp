@@ -24,8 +24,11 @@ std::vector<std::string> readFavorites(const std::string& programDir) {
 std::vector<std::string> favoritesFromText(std::string text) {
     std::vector<std::string> entries;
     FieldReader reader(std::move(text));
-    while (auto field = reader.next())
+    while (auto field = reader.next()) {
+        // A file cut off inside an entry: that entry is not a server name.
+        if (reader.endedInsideQuote()) break;
         entries.push_back(std::move(*field));
+    }
     return entries;
 }
 

@@ -16,18 +16,33 @@ constexpr std::array<PresetField, 9> kFieldOrder = {
     PresetField::Additional, PresetField::EnableCheats,  PresetField::SkipIntro,
     PresetField::SetMaxFps,  PresetField::MaxFps,        PresetField::Server};
 
-// A check-box field must be a whole number from 0 to 2; leading zeros and an
-// optional plus sign are taken as whole-number text usually is.
-bool parseCheckValue(const std::string& text, int& out) {
+// A check-box field is converted to a whole number the way number text
+// usually is: blanks around it, a sign, leading zeros and a fraction of zeros
+// ("1.0", "1.") are taken; anything that is not exactly 0, 1 or 2 is refused.
+bool parseCheckValue(std::string_view text, int& out) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     std::size_t i = 0;
-    if (i < text.size() && text[i] == '+') ++i;
-    if (i == text.size()) return false;
     int value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');
         if (value > 2) return false;
     }
+    if (i == 0) return false; // no digits before any point
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size(); ++i)
+            if (text[i] != '0') return false;
+    }
+    if (i != text.size() || (negative && value != 0)) return false;
     out = value;
     return true;
 }

@@ -47,6 +47,7 @@ std::optional<std::string> FieldReader::next() {
             value = text_.substr(pos_ + 1);
             pos_ = text_.size();
             afterComma_ = false;
+            unclosed_ = true;
             return value;
         }
         value = text_.substr(pos_ + 1, close - pos_ - 1);

@@ -26,6 +26,10 @@ class FieldReader {
     // After the end every further read gives nothing.
     std::optional<std::string> next();
 
+    // True once a field ran to the end of the text inside an open quote: the
+    // file was cut off in the middle of that value.
+    bool endedInsideQuote() const { return unclosed_; }
+
   private:
     bool atLineEnd() const;
     void skipLineEnd();
@@ -33,6 +37,7 @@ class FieldReader {
     std::string text_;
     std::size_t pos_ = 0;
     bool afterComma_ = false;
+    bool unclosed_ = false;
 };
 
 } // namespace morvane

@@ -48,7 +48,8 @@ TEST_F(PermissionsTest, ClearFavoritesThatCannotBeDeletedSaysSoAndKeepsThem) {
         mode_t file;
         mode_t folder;
     };
-    for (const Case& c : {Case{"read-only file", 0444, 0755}, Case{"read-only folder", 0644, 0555}}) {
+    for (const Case& c :
+         {Case{"read-only file", 0444, 0755}, Case{"read-only folder", 0644, 0555}}) {
         SCOPED_TRACE(c.what);
         setMode(programDir / "favorites.lst", c.file);
         open();

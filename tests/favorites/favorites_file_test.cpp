@@ -26,8 +26,11 @@ TEST(Favorites, AppendWritesQuotedLinesOldestFirst) {
 
 TEST(Favorites, HandMadeFilesReadFieldByField) {
     TempDir dir;
-    test::writeBytes(dir / "favorites.lst", "\"one\",two\r\n\"three");
+    test::writeBytes(dir / "favorites.lst", "\"one\",two\r\n\"three\"");
     EXPECT_EQ(readFavorites(dir.str()), (V{"one", "two", "three"}));
+    // Cut off inside the last entry: the entries before it.
+    test::writeBytes(dir / "favorites.lst", "\"one\",two\r\n\"thr");
+    EXPECT_EQ(readFavorites(dir.str()), (V{"one", "two"}));
     TempDir none;
     EXPECT_EQ(readFavorites(none.str()), V{});
 }

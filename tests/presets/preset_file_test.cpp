@@ -87,6 +87,34 @@ TEST(PresetFile, FailuresApplyExactlyTheValuesReadBeforeThem) {
     }
 }
 
+// Check-box fields are converted to whole numbers the way number text
+// usually reads; what is not exactly 0, 1 or 2 is refused.
+TEST(PresetFile, CheckBoxFieldsTakeWholeNumberText) {
+    const struct {
+        const char* field;
+        int value; // -1: refused
+    } cases[] = {
+        {"1", 1},    {"+1", 1},   {"01", 1},   {" 1", 1},   {"1 ", 1},  {"1.0", 1},  {"1.", 1},
+        {"0", 0},    {"-0", 0},   {"00", 0},   {"0.0", 0},  {"2", 2},   {"2.0", 2},  {"1.5", -1},
+        {"0.6", -1}, {"1e0", -1}, {"0x1", -1}, {"&H1", -1}, {"3", -1},  {"-1", -1},  {"", -1},
+        {".0", -1},  {"+", -1},   {"1 1", -1}, {"10", -1},  {"002", 2}, {"1.00", 1}, {"- 1", -1},
+    };
+    const std::string head = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"m\"\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.field + "\"");
+        Applied got;
+        const auto outcome = loadPresetText(head + "\"" + c.field + "\"", "1.0", got.sink());
+        // Only the mod and this one field: the file ends after it.
+        EXPECT_EQ(outcome, PresetLoad::Failed);
+        if (c.value < 0) {
+            EXPECT_EQ(got.values.size(), 1u) << "refused, the mod before it applied";
+        } else {
+            ASSERT_EQ(got.values.size(), 2u);
+            EXPECT_EQ(got.values[1].second, std::to_string(c.value));
+        }
+    }
+}
+
 TEST(PresetFile, MissingFileOrDirectoryFailsAndLeavesNothingOpen) {
     TempDir dir;
     Applied got;
@@ -115,6 +143,12 @@ TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
         EXPECT_FALSE(isValidPresetName(std::string("a") + c + "b")) << c;
     EXPECT_TRUE(isValidPresetName("My Morvane Preset"));
     EXPECT_TRUE(isValidPresetName("x.lpr"));
+#ifndef _WIN32
+    // Hidden from the list, so never to be loaded or deleted again.
+    for (const char* hidden : {".x", ".", "..", ".lpr"})
+        EXPECT_FALSE(isValidPresetName(hidden)) << hidden;
+#endif
+    EXPECT_TRUE(isValidPresetName("a.b"));
     EXPECT_EQ(presetPathFor("d", "x.lpr"),
               std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
 }

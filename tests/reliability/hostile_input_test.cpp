@@ -131,7 +131,8 @@ const Row kRows[] = {
          const Loaded last = load(d / "last.lpr");
          EXPECT_EQ(last.outcome, PresetLoad::Loaded);
          EXPECT_EQ(last.values, kNine);
-         EXPECT_EQ(readFavorites(d.str()), (V{"a", "b, c\r\n"}));
+         // A favourites file cut inside an entry gives the entries before it.
+         EXPECT_EQ(readFavorites(d.str()), V{"a"});
          const auto settings = readOtherSettings(d.str());
          EXPECT_EQ(settings.closeAfterStart, true);
          EXPECT_EQ(settings.gameDirectory, "/games");
