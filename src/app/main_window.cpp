@@ -514,7 +514,7 @@ void MainWindow::Command12_Click() {
     const auto chosen =
         prompts_.openFile(this, filters, QStringLiteral("morvane.exe"), programDir_ + sep());
     if (chosen) {
-        Text1_->setText(*chosen);
+        Text1_->setText(nativePath(*chosen));
         showPathStarts();
     }
 }
@@ -622,6 +622,9 @@ void MainWindow::Command4_Click() {
     PresetDirInput =
         prompts_.input(this, tr("Set preset directory!"), tr("Set directory"), File1_->directory());
     if (PresetDirInput.isEmpty()) return;
+    // Kept as typed, a relative answer would name another folder at the next
+    // start, from another working directory.
+    PresetDirInput = fromLocal(fromWorkingDirectory(toLocal(PresetDirInput), workingDirectory()));
     if (!File1_->setDirectory(PresetDirInput)) message(tr("Invalid directory!"));
 }
 

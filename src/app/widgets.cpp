@@ -118,6 +118,16 @@ std::string toLocal(const QString& s) {
 
 #endif
 
+QString withSeparators(QString path, QChar separator) {
+    // On POSIX a backslash is part of a name and stays.
+    if (separator != QLatin1Char('/')) path.replace(QLatin1Char('/'), separator);
+    return path;
+}
+
+QString nativePath(const QString& path) {
+    return withSeparators(path, QChar::fromLatin1(kSeparator));
+}
+
 QStringList fromLocal(const std::vector<std::string>& list) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(list.size()));

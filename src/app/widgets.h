@@ -26,6 +26,13 @@ std::string toLocal(const QString& s);
 QString fromLocal(const std::string& s);
 QStringList fromLocal(const std::vector<std::string>& list);
 
+// Qt hands out paths with "/" (dialogs, QDir, QStorageInfo); the launcher
+// shows and stores the platform's own separator. Every such path goes
+// through nativePath; withSeparators is the same with the separator given,
+// so that it can be checked with Windows paths anywhere.
+QString withSeparators(QString path, QChar separator);
+QString nativePath(const QString& path);
+
 // Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
 int checkValue(const QCheckBox* box);
 void setCheckValue(QCheckBox* box, int value);

@@ -145,8 +145,8 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
     findChild<QLabel*>(QStringLiteral("Label1"))->hide();
 
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid()) Drive1_->addItem(QDir::toNativeSeparators(volume.rootPath()));
-    const QString here = QDir::toNativeSeparators(QDir::currentPath());
+        if (volume.isValid()) Drive1_->addItem(nativePath(volume.rootPath()));
+    const QString here = nativePath(QDir::currentPath());
     if (!Dir1_->open(here)) Dir1_->open(QString(kSep));
     selectDrive(driveOf(Dir1_->path()));
 

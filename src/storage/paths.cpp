@@ -1,5 +1,12 @@
 #include "storage/paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <climits>
+#include <unistd.h>
+#endif
+
 namespace morvane {
 
 std::string joinPath(std::string_view dir, std::string_view name) {
@@ -30,6 +37,35 @@ std::string withoutClosingSeparator(std::string_view dir) {
     while (endsWithSeparator(out) && !isRoot(out) && out.size() > 1)
         out.pop_back();
     return out;
+}
+
+bool isRelativePath(std::string_view path) {
+    if (path.empty()) return false;
+#ifdef _WIN32
+    if (path[0] == '\\' || path[0] == '/') return false;
+    return !(path.size() >= 2 && path[1] == ':');
+#else
+    return path[0] != '/';
+#endif
+}
+
+std::string fromWorkingDirectory(std::string_view path, std::string_view workingDirectory) {
+    if (!isRelativePath(path) || workingDirectory.empty()) return std::string(path);
+    // A root such as "/" already ends in its separator.
+    if (endsWithSeparator(workingDirectory))
+        return std::string(workingDirectory) + std::string(path);
+    return joinPath(workingDirectory, path);
+}
+
+std::string workingDirectory() {
+#ifdef _WIN32
+    char buf[MAX_PATH * 2];
+    const DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
+    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+#else
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+#endif
 }
 
 } // namespace morvane

@@ -21,4 +21,15 @@ bool endsWithSeparator(std::string_view path);
 // The directory without a closing separator, except for a root ("/", "C:\").
 std::string withoutClosingSeparator(std::string_view dir);
 
+// True for a path that names a place only together with a working directory:
+// no root, no drive. Empty text is not a path and counts as not relative.
+bool isRelativePath(std::string_view path);
+
+// `path` with `workingDirectory` put in front when it is relative, and
+// nothing else: no "..", no link is resolved.
+std::string fromWorkingDirectory(std::string_view path, std::string_view workingDirectory);
+
+// The process's working directory as the system's bytes; empty if unknown.
+std::string workingDirectory();
+
 } // namespace morvane

@@ -287,5 +287,26 @@ TEST_F(PresetsTest, ChangedPresetDirectoryComesBackAfterQuitAndStart) {
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
 }
 
+// A relative answer names the folder under the working directory of the
+// moment; the list, other.set and the next start, from elsewhere, agree.
+TEST_F(PresetsTest, RelativeDirectoryAnswerIsKeptWithTheWorkingDirectory) {
+    TempDir work;
+    writeBytes(work / "rel/r.lpr", "x");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(q(work.str())));
+    prompts.inputAnswers = {"rel"};
+    get<QAbstractButton>("Command4")->click();
+    EXPECT_EQ(items("File1"), QStringList{"r.lpr"});
+    EXPECT_EQ(get<FileList>("File1")->directory(), q(work / "rel"));
+    action("quit")->trigger();
+    EXPECT_EQ(file("other.set").substr(file("other.set").rfind("\r\n")),
+              "\r\n\"" + (work / "rel") + "\"");
+    ASSERT_TRUE(QDir::setCurrent(q(programDir.str())));
+    window.reset();
+    open();
+    EXPECT_EQ(items("File1"), QStringList{"r.lpr"});
+    QDir::setCurrent(before);
+}
+
 } // namespace
 } // namespace morvane::test

@@ -17,6 +17,34 @@ TEST(TextConversion, TextReadsAsItsCharacters) {
     EXPECT_EQ(fromLocal(std::string("a\0b", 3)).size(), 3);
 }
 
+// Paths from Qt's dialogs and directory classes come with "/"; the boxes and
+// files get the platform's separator, and only that changes.
+TEST(TextConversion, PathsFromQtTakeThePlatformSeparator) {
+    const struct {
+        const char* from;
+        char separator;
+        const char* to;
+    } cases[] = {
+        {"C:/Games/Morvane/morvane.exe", '\\', "C:\\Games\\Morvane\\morvane.exe"},
+        {"C:/", '\\', "C:\\"},
+        {"//server/share/dir", '\\', "\\\\server\\share\\dir"},
+        {"C:\\already\\native", '\\', "C:\\already\\native"},
+        {"/home/player/Morvane/morvane", '/', "/home/player/Morvane/morvane"},
+        {"/games/back\\slash name", '/', "/games/back\\slash name"}, // a name on POSIX
+        {"", '\\', ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withSeparators(QString::fromLatin1(c.from), QLatin1Char(c.separator)),
+                  QString::fromLatin1(c.to))
+            << c.from;
+#ifdef _WIN32
+    EXPECT_EQ(nativePath(QStringLiteral("C:/Games/morvane.exe")),
+              QStringLiteral("C:\\Games\\morvane.exe"));
+#else
+    EXPECT_EQ(nativePath(QStringLiteral("/games/a\\b")), QStringLiteral("/games/a\\b"));
+#endif
+}
+
 #ifndef _WIN32
 TEST(TextConversion, AnyBytesComeBackUnchanged) {
     std::vector<std::string> cases = {

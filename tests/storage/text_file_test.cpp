@@ -289,6 +289,38 @@ TEST(Paths, JoinAndClosingSeparatorOnPlatformPaths) {
         EXPECT_EQ(withoutClosingSeparator(c.dir), c.without) << c.dir;
 }
 
+// A relative answer gets the working directory in front, and nothing else
+// changes: no "..", no link is resolved.
+TEST(Paths, RelativePathsTakeTheWorkingDirectoryInFront) {
+    const struct {
+        const char* path;
+        const char* cwd;
+        const char* out;
+    } cases[] = {
+#ifdef _WIN32
+        {"rel", "C:\\Users\\p", "C:\\Users\\p\\rel"},
+        {"..\\up", "C:\\Users\\p", "C:\\Users\\p\\..\\up"},
+        {"rel", "C:\\", "C:\\rel"},
+        {"D:\\abs", "C:\\Users", "D:\\abs"},
+        {"\\\\server\\share", "C:\\Users", "\\\\server\\share"},
+        {"\\root", "C:\\Users", "\\root"},
+        {"C:drive", "C:\\Users", "C:drive"},
+#else
+        {"rel", "/home/p", "/home/p/rel"},
+        {"../up/./x", "/home/p", "/home/p/../up/./x"},
+        {"rel", "/", "/rel"},
+        {"/abs", "/home/p", "/abs"},
+        {" blank", "/home/p", "/home/p/ blank"},
+#endif
+        {"", "/home/p", ""},
+        {"rel", "", "rel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromWorkingDirectory(c.path, c.cwd), c.out) << c.path << " in " << c.cwd;
+    EXPECT_FALSE(workingDirectory().empty());
+    EXPECT_FALSE(isRelativePath(workingDirectory()));
+}
+
 TEST(Paths, JoinAddsOneSeparatorAndNeverNormalises) {
     const std::string s(1, kSeparator);
     EXPECT_EQ(joinPath("a", "b"), "a" + s + "b");
