@@ -195,6 +195,16 @@ void MainWindow::buildControls() {
     click("Command13", &MainWindow::Command13_Click);
     click("Command14", &MainWindow::Command14_Click);
     click("Command15", &MainWindow::Command15_Click);
+    // Typed text is taken as it stands: no inline completion, and no match
+    // that changes its case when the box loses the focus (Qt's default
+    // completer does both). An entry comes only from the list itself.
+    for (QComboBox* combo : {Combo1_, Combo2_})
+        combo->setCompleter(nullptr);
+    // Greyed comes only from a preset: once clicked, a box only ticks and unticks.
+    for (QCheckBox* box : {Check1_, Check2_, Check3_, Check4_, Check5_})
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    pressButtonsOnReturn(this);
+    runOnReturn(File1_, [this] { File1_DblClick(); });
     // The max-FPS box follows every change of value, also one made by code.
     connect(Check5_, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
     connect(File1_, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QToolButton>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ inline constexpr Qt::WindowFlags kFixedWindow =
 
 // Places a top-level window in the middle of its screen.
 void centreOnScreen(QWidget* window);
+
+// Return and Enter press the focused button, as Space does, on every button
+// of `window` (buttons on Windows work so).
+void pressButtonsOnReturn(QWidget* window);
+// Return and Enter on `widget` run `action`, as a double-click on a list does.
+void runOnReturn(QWidget* widget, std::function<void()> action);
+// Escape in `window` runs `action`, its own Close or Back.
+void closeOnEscape(QWidget* window, std::function<void()> action);
 // A frame that hides whatever lies below it, caption band included.
 class CoveringFrame : public QGroupBox {
     Q_OBJECT

@@ -121,6 +121,8 @@ AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
             [this] { Command1_Click(); });
     connect(static_cast<QPushButton*>(readmeButton), &QPushButton::clicked, this,
             [this] { Command2_Click(); });
+    pressButtonsOnReturn(this);
+    closeOnEscape(this, [this] { Command1_Click(); });
     Form_Load();
 }
 

@@ -51,6 +51,8 @@ ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
                                         "QPushButton:pressed { background: #e07000; }"));
     close->setGeometry(twips(120), twips(8415), twips(12015), twips(375));
     connect(close, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    pressButtonsOnReturn(this);
+    closeOnEscape(this, [this] { Command1_Click(); });
 
     auto* label = new QLabel(QStringLiteral("Label1"), client);
     label->setObjectName(QStringLiteral("Label1"));

@@ -155,6 +155,14 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
             this, [this] { Command1_Click(); });
     connect(findChild<QAbstractButton*>(QStringLiteral("Command2")), &QAbstractButton::clicked,
             this, [this] { Command2_Click(); });
+    // Usable without a mouse: Return opens the highlighted folder as a
+    // double-click does, Escape goes back.
+    runOnReturn(Dir1_, [this] {
+        if (QListWidgetItem* item = Dir1_->currentItem())
+            Dir1_->open(item->data(Qt::UserRole).toString());
+    });
+    pressButtonsOnReturn(this);
+    closeOnEscape(this, [this] { Command2_Click(); });
 }
 
 QString GameDirectoryWindow::driveOf(const QString& path) const {
