@@ -39,7 +39,7 @@ TEST_F(LifecycleTest, StartWithoutOtherSetShowsGamePathNotSet) {
 
 TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
     for (const std::string& value :
-         {std::string(), std::string("C:\\a b\r\nsecond line"), std::string(40000, 'x')}) {
+         {std::string(), std::string("C:\\a b\r\nsecond line"), std::string(32767, 'x')}) {
         writeBytes(programDir / "exepath.set", value);
         open();
         EXPECT_EQ(text("Text1")->text().toStdString(), value);

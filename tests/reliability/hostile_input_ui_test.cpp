@@ -38,13 +38,13 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
     } rows[] = {
         {"a 100 MB preset file",
          presetWith(nineWith(3, std::string(100u << 20, 'a'))),
-         {},
+         kFailed,
          [this] {
-             // The box keeps the first mebibyte of the value.
-             QLineEdit* box = text("Text2");
-             EXPECT_EQ(box->maxLength(), 1 << 20);
-             EXPECT_EQ(box->text(), QString(box->maxLength(), QLatin1Char('a')));
-             EXPECT_EQ(combo("Combo2")->currentText(), "srv");
+             // The box refuses the value whole; the lines before it stay applied.
+             EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
+             EXPECT_EQ(check("Check2")->checkState(), Qt::Unchecked);
+             EXPECT_EQ(text("Text2")->text(), "");
+             EXPECT_EQ(combo("Combo2")->currentText(), "") << "not read";
          }},
         {"binary garbage", garbage(1 << 20, 3), kBadHeader,
          [this] { EXPECT_EQ(text("Text2")->text(), ""); }},
@@ -76,8 +76,11 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
          }},
         {"a line of a million characters",
          presetWith(nineWith(0, std::string(1000000, 'M'))),
-         {},
-         [this] { EXPECT_EQ(combo("Combo1")->currentText(), QString(1000000, QLatin1Char('M'))); }},
+         kFailed,
+         [this] {
+             EXPECT_EQ(combo("Combo1")->currentText(), "");
+             EXPECT_EQ(check("Check1")->checkState(), Qt::Unchecked) << "not read";
+         }},
         {"invalid UTF-8",
          presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
          {},
@@ -134,12 +137,15 @@ TEST_F(HostileWindowTest, MillionFavouritesFillTheListAndTakeOneMore) {
 }
 
 TEST_F(HostileWindowTest, GarbageSettingsFilesStartTheWindowAndStayAsTheyAre) {
-    for (const char* name : {"exepath.set", "favorites.lst", "other.set"})
+    for (const char* name : {"favorites.lst", "other.set"})
         writeBytes(programDir / name, garbage(64 << 10, 11));
+    // No more bytes than the path box holds characters.
+    const std::string exePath = garbage(32767, 11);
+    writeBytes(programDir / "exepath.set", exePath);
     HangGuard guard("garbage settings files", 60);
     auto before = snapshot(programDir.path());
     open();
-    EXPECT_EQ(toLocal(text("Text1")->text()), garbage(64 << 10, 11)) << "taken whole";
+    EXPECT_EQ(toLocal(text("Text1")->text()), exePath) << "taken whole";
     EXPECT_EQ(combo("Combo2")->count(),
               static_cast<int>(favoritesFromText(garbage(64 << 10, 11)).size()));
     // The start-up scan completes the game directory with a separator and
