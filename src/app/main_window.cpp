@@ -59,7 +59,7 @@ constexpr qsizetype kLongestWordWrapped = 1024;
 QTextOption::WrapMode previewWrap(const QString& line) {
     qsizetype word = 0;
     for (const QChar c : line) {
-        word = c == QLatin1Char(' ') ? 0 : word + 1;
+        word = c.isSpace() ? 0 : word + 1;
         if (word > kLongestWordWrapped) return QTextOption::WrapAnywhere;
     }
     return QTextOption::WrapAtWordBoundaryOrAnywhere;
@@ -488,10 +488,10 @@ void MainWindow::clearfav_Click() {
 void MainWindow::Command13_Click() {
     Combo1_->clear();
     Combo1_->clearEditText();
-    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep())) {
-        Text5_->setText(Text5_->text() + sep());
+    // A full box takes no closing separator; the directory stays as it is.
+    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep()) &&
+        setWhole(Text5_, Text5_->text() + sep()))
         SaveSettings();
-    }
     GamePathWithoutExe = Text5_->text();
     if (GamePathWithoutExe.isEmpty()) {
         message(tr("Game path not set!"));

@@ -36,9 +36,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         QString message; // empty: loaded without a message
         std::function<void()> check;
     } rows[] = {
-        {"a 100 MB preset file",
-         presetWith(nineWith(3, std::string(100u << 20, 'a'))),
-         kFailed,
+        {"a 100 MB preset file", presetWith(nineWith(3, std::string(100u << 20, 'a'))), kFailed,
          [this] {
              // The box refuses the value whole; the lines before it stay applied.
              EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
@@ -74,8 +72,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
              EXPECT_EQ(check("Check2")->checkState(), Qt::Unchecked);
              EXPECT_EQ(text("Text2")->text(), "+exec a.cfg");
          }},
-        {"a line of a million characters",
-         presetWith(nineWith(0, std::string(1000000, 'M'))),
+        {"a line of a million characters", presetWith(nineWith(0, std::string(1000000, 'M'))),
          kFailed,
          [this] {
              EXPECT_EQ(combo("Combo1")->currentText(), "");
