@@ -32,11 +32,23 @@ inline void printTimes(const char* label, const std::vector<double>& ms) {
                 *lo, *hi, ms.size());
 }
 
+// A target of 0 prints the ratio alone, for a baseline that does less by design.
 inline void printRatio(const char* label, const std::vector<double>& subject,
                        const std::vector<double>& baseline, double target) {
     const double ratio = median(subject) / median(baseline);
+    if (target <= 0) {
+        std::printf("  %-34s ratio  %9.2f\n", label, ratio);
+        return;
+    }
     std::printf("  %-34s ratio  %9.2f      target <= %.2f: %s\n", label, ratio, target,
                 ratio <= target ? "met" : "MISSED");
+}
+
+// Whether the median answers within a fixed time, such as a frame for a key press.
+inline void printLimit(const char* label, const std::vector<double>& ms, double limitMs) {
+    const double m = median(ms);
+    std::printf("  %-34s median %9.2f ms   limit %.0f ms: %s\n", label, m, limitMs,
+                m <= limitMs ? "within" : "OVER");
 }
 
 // The medians of a subject and its baseline, and their ratio against the target.

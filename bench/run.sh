@@ -2,12 +2,14 @@
 # Builds the benchmarks (release, MORVANE_BUILD_BENCH=ON) and runs them all,
 # printing medians and the ratio against each one's baseline.
 #
-#   bench/run.sh          # from anywhere in a clone; 15 startup runs, 11 scans, 15 lists
+#   bench/run.sh          # from anywhere in a clone; 15 startup runs, 11 scans, 15 lists,
+#                         # 15 runs of each action at the longest values
 #   RUNS=31 bench/run.sh  # more runs of each
 #
-# The startup benchmark needs an X server: this script starts its own Xvfb on a
-# free display and stops it at the end. Timings are not tests: nothing here
-# fails because a figure misses its target. Give it a quiet machine.
+# The startup and long-value benchmarks need an X server: this script starts
+# its own Xvfb on a free display and stops it at the end. Timings are not
+# tests: nothing here fails because a figure misses its target. Give it a
+# quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -39,3 +41,5 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/startup_bench" "$bin/morvane-launcher
 "$bin/mod_scan_bench" ${RUNS:-11}
 echo
 QT_QPA_PLATFORM=offscreen "$bin/preset_list_bench" ${RUNS:-15}
+echo
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/long_values_bench" ${RUNS:-15}

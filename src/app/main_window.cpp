@@ -36,10 +36,36 @@ QString sep() {
     return QString(QChar::fromLatin1(kSeparator));
 }
 
-// Values from presets and settings files are kept whole up to a mebibyte of
-// text, far beyond any path or argument list a system accepts; past that a
-// text box would take seconds to lay out a single value.
-constexpr int kMaxTextLength = 1 << 20;
+// Every text box and editable combo box holds up to 32,767 characters: the
+// longest command line Windows starts, so no longer value could reach the
+// game. At that length a box still takes a key press within a frame.
+constexpr int kMaxTextLength = 32767;
+
+// A value longer than its box is refused whole: a box never shows a value cut short.
+bool setWhole(QLineEdit* box, const QString& text) {
+    if (text.size() > box->maxLength()) return false;
+    box->setText(text);
+    return true;
+}
+bool setWhole(QComboBox* box, const QString& text) {
+    if (text.size() > box->lineEdit()->maxLength()) return false;
+    box->setEditText(text);
+    return true;
+}
+
+// Wrapping at word boundaries looks ahead to the next blank from every line
+// start, so its time grows with the square of the longest word. A word longer
+// than this breaks anywhere in either mode, so such a line wraps anywhere.
+constexpr qsizetype kLongestWordWrapped = 1024;
+
+QTextOption::WrapMode previewWrap(const QString& line) {
+    qsizetype word = 0;
+    for (const QChar c : line) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > kLongestWordWrapped) return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
 } // namespace
 
 MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
@@ -313,6 +339,11 @@ void MainWindow::run_Click() {
 void MainWindow::Command7_Click() {
     generateCode();
     Frame4_->hide();
+    if (const auto wrap = previewWrap(CommandLine); wrap != Text4_->wordWrapMode()) {
+        // Emptied first, so the old line is not laid out again in the new mode.
+        Text4_->clear();
+        Text4_->setWordWrapMode(wrap);
+    }
     Text4_->setPlainText(CommandLine);
     Frame3_->move(twips(120), twips(120));
     Frame3_->show();
@@ -372,7 +403,8 @@ void MainWindow::readOtherSettingsSetting() {
         keepOtherSettingsFile_ = true;
     }
     if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
-    Text5_->setText(fromLocal(read.gameDirectory));
+    // A game directory too long for its box is a step that fails: skipped.
+    setWhole(Text5_, fromLocal(read.gameDirectory));
     // The list starts at the program directory and moves on to the stored one
     // when it accepts it; it is listed once, at the place it ends up.
     const QString stored = fromLocal(read.presetDirectory);
@@ -463,7 +495,11 @@ void MainWindow::quit_Click() {
 void MainWindow::loadFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
-    Combo2_->addItems(fromLocal(readFavorites(toLocal(programDir_))));
+    QStringList favorites = fromLocal(readFavorites(toLocal(programDir_)));
+    // An entry too long for the box could only be picked cut short; the file keeps it.
+    favorites.removeIf(
+        [this](const QString& entry) { return entry.size() > Combo2_->lineEdit()->maxLength(); });
+    Combo2_->addItems(favorites);
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
@@ -499,10 +535,10 @@ void MainWindow::clearfav_Click() {
 void MainWindow::Command13_Click() {
     Combo1_->clear();
     Combo1_->clearEditText();
-    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep())) {
-        Text5_->setText(Text5_->text() + sep());
+    // A full box takes no closing separator; the directory stays as it is.
+    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep()) &&
+        setWhole(Text5_, Text5_->text() + sep()))
         SaveSettings();
-    }
     GamePathWithoutExe = Text5_->text();
     if (GamePathWithoutExe.isEmpty()) {
         message(tr("Game path not set!"));
@@ -574,8 +610,7 @@ void MainWindow::LoadProfile() {
     const auto apply = [this](PresetField field, const std::string& text, int number) {
         switch (field) {
         case PresetField::Mod:
-            Combo1_->setEditText(fromLocal(text));
-            break;
+            return setWhole(Combo1_, fromLocal(text));
         case PresetField::EnableConsole:
             setCheckValue(Check1_, number);
             break;
@@ -583,8 +618,7 @@ void MainWindow::LoadProfile() {
             setCheckValue(Check2_, number);
             break;
         case PresetField::Additional:
-            Text2_->setText(fromLocal(text));
-            break;
+            return setWhole(Text2_, fromLocal(text));
         case PresetField::EnableCheats:
             setCheckValue(Check3_, number);
             break;
@@ -595,12 +629,11 @@ void MainWindow::LoadProfile() {
             setCheckValue(Check5_, number);
             break;
         case PresetField::MaxFps:
-            Text3_->setText(fromLocal(text));
-            break;
+            return setWhole(Text3_, fromLocal(text));
         case PresetField::Server:
-            Combo2_->setEditText(fromLocal(text));
-            break;
+            return setWhole(Combo2_, fromLocal(text));
         }
+        return true;
     };
     // No selection names the directory itself, which cannot be read as a file.
     switch (loadPreset(path, toLocal(PresetVersion), apply)) {

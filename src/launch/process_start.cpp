@@ -6,6 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,17 +64,23 @@ std::vector<std::string> splitArguments(std::string_view text) {
 }
 
 ProgramAndArguments resolveCommandLine(std::string_view commandLine,
-                                       bool (*isExecutable)(const std::string&)) {
+                                       ProgramCheck (*check)(const std::string&)) {
     ProgramAndArguments out;
-    for (std::size_t i = 0; i <= commandLine.size(); ++i) {
-        if (i != commandLine.size() && commandLine[i] != ' ') continue;
-        if (i == 0) continue;
-        const std::string prefix(commandLine.substr(0, i));
-        if (isExecutable(prefix)) {
-            out.program = prefix;
-            out.arguments = splitArguments(commandLine.substr(i));
-            return out;
+    // One prefix grows from blank to blank, so each byte of the line is copied once.
+    std::string prefix;
+    for (std::size_t blank = commandLine.find(' ');; blank = commandLine.find(' ', blank + 1)) {
+        const std::size_t end = blank == std::string_view::npos ? commandLine.size() : blank;
+        if (end > 0) {
+            prefix.append(commandLine.substr(prefix.size(), end - prefix.size()));
+            const ProgramCheck found = check(prefix);
+            if (found == ProgramCheck::Executable) {
+                out.program = std::move(prefix);
+                out.arguments = splitArguments(commandLine.substr(end));
+                return out;
+            }
+            if (found == ProgramCheck::TooLong) break;
         }
+        if (blank == std::string_view::npos) break;
     }
     const auto blank = commandLine.find(' ');
     out.program = std::string(commandLine.substr(0, blank));
@@ -83,9 +90,11 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
 
 #ifdef _WIN32
 
-bool isExecutableFile(const std::string& path) {
+ProgramCheck checkProgramFile(const std::string& path) {
     const DWORD attrs = GetFileAttributesA(path.c_str());
-    return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
+    return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY)
+               ? ProgramCheck::Executable
+               : ProgramCheck::NotExecutable;
 }
 
 void startDetached(const std::string& commandLine) {
@@ -107,13 +116,31 @@ void startDetached(const std::string& commandLine) {
 
 #else
 
-bool isExecutableFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
-}
-
 namespace {
+
+// PATH_MAX counts the closing NUL; NAME_MAX is the longest name a usual file
+// system takes for one component.
+#ifdef PATH_MAX
+constexpr std::size_t kPathMax = PATH_MAX;
+#else
+constexpr std::size_t kPathMax = 4096;
+#endif
+#ifdef NAME_MAX
+constexpr std::size_t kNameMax = NAME_MAX;
+#else
+constexpr std::size_t kNameMax = 255;
+#endif
+
+bool hasOverlongName(const std::string& path) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end - start > kNameMax) return true;
+        if (slash == std::string::npos) return false;
+        start = slash + 1;
+    }
+}
 
 bool writeAll(int fd, const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
@@ -129,8 +156,22 @@ bool writeAll(int fd, const void* data, std::size_t size) {
 
 } // namespace
 
+ProgramCheck checkProgramFile(const std::string& path) {
+    if (path.empty()) return ProgramCheck::NotExecutable;
+    if (path.size() >= kPathMax) return ProgramCheck::TooLong;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        // A name too long for its file system stays in every longer prefix; a
+        // link whose target is too long does not, so only the name's own
+        // length ends the search.
+        return errno == ENAMETOOLONG && hasOverlongName(path) ? ProgramCheck::TooLong
+                                                              : ProgramCheck::NotExecutable;
+    return S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0 ? ProgramCheck::Executable
+                                                                    : ProgramCheck::NotExecutable;
+}
+
 void startDetached(const std::string& commandLine) {
-    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &isExecutableFile);
+    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
     if (resolved.program.empty()) throw StartError("no program in the command line");
 
     // Everything the child needs is built before fork: after it only

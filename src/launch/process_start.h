@@ -19,19 +19,28 @@ class StartError : public std::runtime_error {
 // backslashes are literal.
 std::vector<std::string> splitArguments(std::string_view text);
 
+// What the file test finds at one prefix of the command line.
+enum class ProgramCheck {
+    Executable,    // a regular file the user may execute: the program
+    NotExecutable, // anything else; a longer prefix may still name the program
+    TooLong,       // too long a path for the system, as is every longer prefix
+};
+
 // The program and its arguments for an unquoted command line: the program is
 // the shortest prefix, ending before a blank, that names an executable regular
 // file; failing that, the text before the first blank. The rest is split with
-// splitArguments. `isExecutable` is the file test (a seam for tests).
+// splitArguments. `check` is the file test (a seam for tests); the search ends
+// at the first prefix it finds too long.
 struct ProgramAndArguments {
     std::string program;
     std::vector<std::string> arguments;
 };
 ProgramAndArguments resolveCommandLine(std::string_view commandLine,
-                                       bool (*isExecutable)(const std::string&));
+                                       ProgramCheck (*check)(const std::string&));
 
-// True when the path names a regular file the user may execute.
-bool isExecutableFile(const std::string& path);
+// Whether the path names a regular file the user may execute, or is longer
+// than any path the system takes.
+ProgramCheck checkProgramFile(const std::string& path);
 
 // Starts the command line as a detached process, minimised where the platform
 // has show states, without a shell and without setting a working directory.

@@ -101,7 +101,7 @@ PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,
         if (!value) return PresetLoad::Failed;
         int number = 0;
         if (isCheckField(field) && !parseCheckValue(*value, number)) return PresetLoad::Failed;
-        apply(field, *value, number);
+        if (!apply(field, *value, number)) return PresetLoad::Failed;
     }
     return PresetLoad::Loaded;
 }

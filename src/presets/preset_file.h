@@ -48,12 +48,13 @@ enum class PresetField {
 bool isCheckField(PresetField field);
 
 // Receives each value as soon as it is read: text values as read, check-box
-// values already converted to 0, 1 or 2 (in `number`).
-using PresetApply = std::function<void(PresetField field, const std::string& text, int number)>;
+// values already converted to 0, 1 or 2 (in `number`). Returns false when the
+// value is refused (too long for its box, say): the load stops there, failed.
+using PresetApply = std::function<bool(PresetField field, const std::string& text, int number)>;
 
 enum class PresetLoad {
     Loaded,
-    Failed,     // cannot open, ends early, or a bad check-box value
+    Failed,     // cannot open, ends early, a bad check-box value, or a value refused
     BadHeader,  // the first field is not the header
     BadVersion, // the second field is not the expected version
 };

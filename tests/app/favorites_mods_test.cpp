@@ -34,6 +34,22 @@ TEST_F(FavoritesTest, HandMadeLineWithAnUnquotedCommaGivesTwoEntries) {
     EXPECT_EQ(items("Combo2"), (QStringList{"a.example", "b.example", "c"}));
 }
 
+TEST_F(FavoritesTest, EntryLongerThanTheBoxIsLeftOutAndKeptInTheFile) {
+    const std::string atLimit(32767, 'a');
+    const std::string bytes =
+        "\"first\"\r\n\"" + std::string(32768, 'o') + "\"\r\n\"" + atLimit + "\"\r\n\"last\"";
+    writeBytes(programDir / "favorites.lst", bytes);
+    open();
+    EXPECT_EQ(items("Combo2"), (QStringList{"first", q(atLimit), "last"}));
+    combo("Combo2")->setCurrentIndex(1);
+    EXPECT_EQ(combo("Combo2")->currentText(), q(atLimit)) << "picked whole";
+
+    combo("Combo2")->setEditText("new");
+    get<QAbstractButton>("Command9")->click();
+    EXPECT_EQ(file("favorites.lst"), bytes + "\r\n\"new\"");
+    EXPECT_EQ(items("Combo2"), (QStringList{"first", q(atLimit), "last", "new"}));
+}
+
 TEST_F(FavoritesTest, ClearDeletesTheFileEmptiesTheBoxAndSaysSo) {
     writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
     open();

@@ -41,12 +41,44 @@ TEST_F(LifecycleTest, StartWithoutOtherSetShowsGamePathNotSet) {
 
 TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
     for (const std::string& value :
-         {std::string(), std::string("C:\\a b\r\nsecond line"), std::string(40000, 'x')}) {
+         {std::string(), std::string("C:\\a b\r\nsecond line"), std::string(32767, 'x')}) {
         writeBytes(programDir / "exepath.set", value);
         open();
         EXPECT_EQ(text("Text1")->text().toStdString(), value);
         window->quit_Click();
         EXPECT_EQ(file("exepath.set"), value) << "quitting writes it back unchanged";
+    }
+}
+
+TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxIsASkippedStep) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    const struct {
+        const char* what;
+        std::string dir;
+        bool taken;
+    } rows[] = {
+        {"at the limit", sep() + std::string(32765, 'g') + sep(), true},
+        // The scan cannot add a closing separator to a full box, so it leaves
+        // the directory as it is and does not save other.set.
+        {"at the limit without a closing separator", sep() + std::string(32766, 'g'), true},
+        {"one character over", sep() + std::string(32766, 'g') + sep(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string settings = "\"1\"\r\n\"" + row.dir + "\"\r\n\"\"";
+        writeBytes(programDir / "other.set", settings);
+        prompts.calls.clear();
+        open();
+        EXPECT_TRUE(action("closeif")->isChecked()) << "the line before is applied";
+        if (row.taken) {
+            EXPECT_EQ(text("Text5")->text().toStdString(), row.dir) << "taken whole";
+            EXPECT_TRUE(prompts.messages().isEmpty());
+        } else {
+            EXPECT_TRUE(text("Text5")->text().isEmpty());
+            EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+        }
+        EXPECT_EQ(window->GamePathWithoutExe, text("Text5")->text());
+        EXPECT_EQ(file("other.set"), settings);
     }
 }
 

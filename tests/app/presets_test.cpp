@@ -1,9 +1,12 @@
 // Saving, loading and managing presets through the main window.
 #include "app/widgets.h"
+#include "storage/quoted_lines.h"
 #include "ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace morvane::test {
 namespace {
@@ -125,6 +128,118 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
     prompts.calls.clear();
     window->Command2_Click();
     EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
+}
+
+// The nine values of kPreset, and a preset file holding them.
+const std::vector<std::string> kNineValues{"mymod", "1",   "1",  "+exec a.cfg, +b", "1", "1",
+                                           "1",     "144", "srv"};
+std::string presetOf(std::vector<std::string> values) {
+    values.insert(values.begin(), {"Morvane Launcher Profile", "1.0"});
+    return quotedLines(values);
+}
+
+// The longest text a box of the window holds, as long as a Windows command line.
+constexpr int kBoxLength = 32767;
+
+TEST_F(PresetsTest, EveryBoxHoldsAWindowsCommandLine) {
+    for (const char* name : {"Text1", "Text2", "Text3", "Text5"})
+        EXPECT_EQ(text(name)->maxLength(), kBoxLength) << name;
+    for (const char* name : {"Combo1", "Combo2"})
+        EXPECT_EQ(combo(name)->lineEdit()->maxLength(), kBoxLength) << name;
+}
+
+TEST_F(PresetsTest, AValueLongerThanItsBoxFailsTheLoadAndOneAtTheLimitLoadsWhole) {
+    const struct {
+        const char* what;
+        int line;         // which of the nine values is long
+        std::string unit; // what the value repeats; "é" is two bytes but one character
+    } rows[] = {
+        {"additional", 3, "a"}, {"additional, not ASCII", 3, "\xc3\xa9"},
+        {"mod", 0, "m"},        {"max FPS", 7, "9"},
+        {"server", 8, "s"},
+    };
+    for (const auto& row : rows) {
+        for (const int length : {kBoxLength, kBoxLength + 1}) {
+            SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(length) + " characters");
+            std::string value;
+            for (int i = 0; i < length; ++i)
+                value += row.unit;
+            std::vector<std::string> nine = kNineValues;
+            nine[static_cast<std::size_t>(row.line)] = value;
+            writeBytes(programDir / "long.lpr", presetOf(nine));
+            get<QAbstractButton>("Command5")->click();
+            setDistinctValues();
+            const QStringList before = values();
+            prompts.calls.clear();
+            select("long.lpr");
+            get<QAbstractButton>("Command2")->click();
+            const QStringList after = values();
+            if (length == kBoxLength) {
+                EXPECT_TRUE(prompts.messages().isEmpty());
+                EXPECT_EQ(toLocal(after[row.line]), value) << "loaded whole";
+                EXPECT_EQ(after[8], row.line == 8 ? fromLocal(value) : QStringLiteral("srv"));
+                continue;
+            }
+            EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
+            for (int i = 0; i < 9; ++i) {
+                if (i < row.line)
+                    EXPECT_NE(after[i], before[i]) << "value " << i << " should be applied";
+                else
+                    EXPECT_EQ(after[i], before[i]) << "value " << i << " should be untouched";
+            }
+        }
+    }
+}
+
+// The preview of the longest values: every box full, the line some 160,000
+// characters long. It shows the whole line, wrapped at the box's width, and
+// ordinary words are not broken.
+TEST_F(PresetsTest, PreviewOfTheLongestValuesShowsTheWholeLineWrapped) {
+    const struct {
+        const char* what;
+        std::string unit;
+        bool breaksAtBlanks;
+    } rows[] = {
+        {"words", "+seta x 1 ", true},
+        {"one word in each box", "w", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string full;
+        while (full.size() < static_cast<std::size_t>(kBoxLength))
+            full += row.unit;
+        full.resize(static_cast<std::size_t>(kBoxLength));
+        writeBytes(programDir / "exepath.set", full);
+        writeBytes(programDir / "full.lpr",
+                   presetOf({full, "1", "1", full, "1", "1", "1", full, full}));
+        window.reset();
+        open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        select("full.lpr");
+        get<QAbstractButton>("Command2")->click();
+        ASSERT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+
+        get<QAbstractButton>("Command7")->click();
+        auto* preview = get<QPlainTextEdit>("Text4");
+        const QString shown = preview->toPlainText();
+        EXPECT_EQ(shown, window->CommandLine);
+        EXPECT_EQ(shown.count(fromLocal(full)), 5) << "every box whole";
+        EXPECT_EQ(preview->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        const QTextLayout* layout = preview->document()->firstBlock().layout();
+        ASSERT_GT(layout->lineCount(), 100);
+        int brokenWords = 0;
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            EXPECT_LE(line.naturalTextWidth(), preview->viewport()->width()) << "line " << i;
+            brokenWords += shown[line.textStart() + line.textLength() - 1] != QLatin1Char(' ');
+        }
+        if (row.breaksAtBlanks)
+            EXPECT_EQ(brokenWords, 0);
+        else
+            EXPECT_GT(brokenWords, 0);
+        window->hide();
+    }
 }
 
 TEST_F(PresetsTest, GreyedValueFromAPresetGreysTheBox) {

@@ -13,6 +13,11 @@ bool standInExecutable(const std::string& path) {
     return endsWith(".exe") || endsWith("game");
 }
 
+morvane::ProgramCheck standInCheck(const std::string& path) {
+    return standInExecutable(path) ? morvane::ProgramCheck::Executable
+                                   : morvane::ProgramCheck::NotExecutable;
+}
+
 // Quotes one argument so that the Windows rules give it back unchanged.
 std::string quoted(const std::string& arg) {
     std::string out = "\"";
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(splitArguments(again) == args);
 
-    const ProgramAndArguments r = resolveCommandLine(line, &standInExecutable);
+    const ProgramAndArguments r = resolveCommandLine(line, &standInCheck);
     FUZZ_CHECK(line.compare(0, r.program.size(), r.program) == 0);
     const std::string_view rest = std::string_view(line).substr(r.program.size());
     FUZZ_CHECK(rest.empty() || rest.front() == ' ');

@@ -13,6 +13,11 @@ bool standInExecutable(const std::string& path) {
     return path.size() >= 4 && path.compare(path.size() - 4, 4, ".exe") == 0;
 }
 
+morvane::ProgramCheck standInCheck(const std::string& path) {
+    return standInExecutable(path) ? morvane::ProgramCheck::Executable
+                                   : morvane::ProgramCheck::NotExecutable;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LaunchOptions o;
     o.exePath = exePath;
     const std::string line = buildCommandLine(o);
-    const ProgramAndArguments r = resolveCommandLine(line, &standInExecutable);
+    const ProgramAndArguments r = resolveCommandLine(line, &standInCheck);
     FUZZ_CHECK(line.compare(0, r.program.size(), r.program) == 0);
 
     bool shorterPrefix = false;

@@ -2,6 +2,7 @@
 #include "fuzz_support.h"
 #include "presets/preset_file.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -16,13 +17,20 @@ constexpr std::array<PresetField, 9> kOrder = {
 
 struct Applied {
     std::vector<std::pair<std::string, int>> values;
+    // Text values longer than this are refused, as a box too short refuses them.
+    std::size_t longest = std::string::npos;
+    bool refused = false;
     morvane::PresetApply sink() {
         return [this](PresetField field, const std::string& text, int number) {
-            // Values arrive in file order, check-box values already in range.
+            // Values arrive in file order, check-box values already in range,
+            // and none after a refusal.
+            FUZZ_CHECK(!refused);
             FUZZ_CHECK(values.size() < kOrder.size());
             FUZZ_CHECK(field == kOrder[values.size()]);
             if (morvane::isCheckField(field)) FUZZ_CHECK(number >= 0 && number <= 2);
             values.emplace_back(text, number);
+            refused = !morvane::isCheckField(field) && text.size() > longest;
+            return !refused;
         };
     }
 };
@@ -37,6 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome == PresetLoad::Loaded) FUZZ_CHECK(any.values.size() == 9);
     if (outcome == PresetLoad::BadHeader || outcome == PresetLoad::BadVersion)
         FUZZ_CHECK(any.values.empty());
+
+    // A receiver that refuses long texts stops the load at the first of them.
+    Applied limited;
+    limited.longest = size == 0 ? 0 : data[0] % 16;
+    const PresetLoad limitedOutcome = loadPresetText(text, "1.0", limited.sink());
+    FUZZ_CHECK(limited.values.size() <= any.values.size());
+    FUZZ_CHECK(std::equal(limited.values.begin(), limited.values.end(), any.values.begin()));
+    if (limited.refused)
+        FUZZ_CHECK(limitedOutcome == PresetLoad::Failed);
+    else
+        FUZZ_CHECK(limitedOutcome == outcome && limited.values == any.values);
 
     // The same bytes as the nine values of a saved preset.
     auto parts = fuzz::lines(text);

@@ -4,6 +4,7 @@
 #include "launch/command_line.h"
 #include "storage/paths.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -35,7 +36,9 @@ TEST(SplitArguments, SplitsAsTheWindowsRuntimeDoes) {
 
 TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
     static std::string executable;
-    const auto isExe = [](const std::string& p) { return p == executable; };
+    const auto isExe = [](const std::string& p) {
+        return p == executable ? ProgramCheck::Executable : ProgramCheck::NotExecutable;
+    };
     executable = "/opt/My Games/morvane";
     auto r = resolveCommandLine("/opt/My Games/morvane +set fs_game x", isExe);
     EXPECT_EQ(r.program, "/opt/My Games/morvane");
@@ -49,6 +52,104 @@ TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
 
     r = resolveCommandLine(" +seta x 1", isExe);
     EXPECT_EQ(r.program, "");
+}
+
+TEST(ResolveCommandLine, AsksEachPrefixBeforeABlankInTurnUntilOneIsTooLong) {
+    static V asked;
+    static std::size_t tooLong;
+    const auto check = [](const std::string& p) {
+        asked.push_back(p);
+        return p.size() >= tooLong ? ProgramCheck::TooLong : ProgramCheck::NotExecutable;
+    };
+    const struct {
+        const char* line;
+        std::size_t tooLong;
+        V asked;
+        const char* program;
+    } cases[] = {
+        {"/opt/My  Games/x +y ", 100,
+         V{"/opt/My", "/opt/My ", "/opt/My  Games/x", "/opt/My  Games/x +y",
+           "/opt/My  Games/x +y "},
+         "/opt/My"},
+        {" a b", 100, V{" a", " a b"}, ""},
+        {"a b c d e", 5, V{"a", "a b", "a b c"}, "a"},
+        {"long b c", 1, V{"long"}, "long"},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        tooLong = c.tooLong;
+        const ProgramAndArguments r = resolveCommandLine(c.line, check);
+        EXPECT_EQ(asked, c.asked) << c.line;
+        EXPECT_EQ(r.program, c.program) << c.line;
+        const std::string_view rest = std::string_view(c.line).substr(r.program.size());
+        EXPECT_EQ(r.arguments, splitArguments(rest)) << c.line;
+    }
+}
+
+#ifndef _WIN32
+TEST(CheckProgramFile, TellsPathsTooLongForTheSystemApart) {
+    test::TempDir dir;
+    const std::string game = dir / "morvane";
+    test::installGame(game);
+    const std::string overlong(NAME_MAX + 1, 'n');
+    std::filesystem::create_symlink(dir / overlong, dir.path() / "link");
+    std::string deep = dir.str();
+    while (deep.size() < PATH_MAX)
+        deep += "/d";
+    const struct {
+        std::string path;
+        ProgramCheck expected;
+    } cases[] = {
+        {game, ProgramCheck::Executable},
+        {dir / "missing", ProgramCheck::NotExecutable},
+        {dir.str(), ProgramCheck::NotExecutable},
+        {"", ProgramCheck::NotExecutable},
+        {dir / overlong, ProgramCheck::TooLong},
+        {dir / (overlong + "/morvane"), ProgramCheck::TooLong},
+        {deep, ProgramCheck::TooLong},
+        // The name is short; only the link's target is too long.
+        {dir / "link", ProgramCheck::NotExecutable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkProgramFile(c.path), c.expected) << c.path.substr(0, 200);
+}
+
+TEST(StartDetached, ProgramIsFoundPastALinkToANameTooLong) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    std::filesystem::create_symlink(dir / std::string(NAME_MAX + 1, 'n'), dir.path() / "game");
+    test::installGame(dir / "game x");
+    startDetached(dir / "game x +seta a 1");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (V{"+seta", "a", "1"}));
+}
+#endif
+
+TEST(StartDetached, LongLinesOfAMissingProgramFailAsUsual) {
+    test::TempDir dir;
+    constexpr std::size_t kLength = 32767; // the longest line a Windows start takes
+    const auto filled = [&](std::string line, const std::string& piece) {
+        while (line.size() < kLength)
+            line += piece;
+        line.resize(kLength);
+        return line;
+    };
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"arguments after a missing program", filled(dir / "no-such-game", " +seta a 1")},
+        {"one word", filled(dir.str(), "a")},
+        {"a name too long, then blanks", filled(dir / std::string(300, 'n'), " x")},
+        {"short names past the path limit", filled(dir.str(), "/d d")},
+        {"blanks only", std::string(kLength, ' ')},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(startDetached(c.line), StartError) << c.what;
+#ifndef _WIN32
+    EXPECT_EQ(test::zombieChildren(), 0);
+#endif
 }
 
 TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
@@ -181,7 +282,7 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
 
             const bool wineQuotes = test::underWine() && game.find(' ') != std::string::npos;
             EXPECT_EQ(run.commandLine, wineQuotes ? "\"" + game + "\"" + rest : line);
-            const ProgramAndArguments resolved = resolveCommandLine(line, &isExecutableFile);
+            const ProgramAndArguments resolved = resolveCommandLine(line, &checkProgramFile);
             EXPECT_EQ(resolved.program, game);
             EXPECT_EQ(resolved.arguments, splitArguments(rest));
             EXPECT_EQ(run.args, resolved.arguments) << line;

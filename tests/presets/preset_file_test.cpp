@@ -6,6 +6,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace morvane {
@@ -15,9 +16,11 @@ using test::TempDir;
 
 struct Applied {
     std::vector<std::pair<PresetField, std::string>> values;
+    std::optional<PresetField> refused; // the field whose value the receiver refuses
     PresetApply sink() {
         return [this](PresetField f, const std::string& text, int number) {
             values.emplace_back(f, isCheckField(f) ? std::to_string(number) : text);
+            return f != refused;
         };
     }
 };
@@ -112,6 +115,23 @@ TEST(PresetFile, CheckBoxFieldsTakeWholeNumberText) {
             ASSERT_EQ(got.values.size(), 2u);
             EXPECT_EQ(got.values[1].second, std::to_string(c.value));
         }
+    }
+}
+
+TEST(PresetFile, ARefusedValueStopsTheLoadThere) {
+    TempDir dir;
+    saveFile(dir / "p.lpr", formatPreset({}));
+    using F = PresetField;
+    const struct {
+        PresetField refused;
+        std::size_t offered; // values handed over, the refused one included
+    } cases[] = {{F::Mod, 1}, {F::Additional, 4}, {F::SetMaxFps, 7}, {F::Server, 9}};
+    for (const auto& c : cases) {
+        Applied got;
+        got.refused = c.refused;
+        EXPECT_EQ(loadPreset(dir / "p.lpr", "1.0", got.sink()), PresetLoad::Failed);
+        ASSERT_EQ(got.values.size(), c.offered);
+        EXPECT_EQ(got.values.back().first, c.refused);
     }
 }
 

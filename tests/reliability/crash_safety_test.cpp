@@ -153,7 +153,8 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         favorites = now;
         // What the files hold reads back as what was saved.
         EXPECT_EQ(readFavorites(programDir).size(), favorites);
-        EXPECT_EQ(loadPresetText(test::readBytes(presetPath), "1.0", [](auto, auto&, int) {}),
+        EXPECT_EQ(loadPresetText(test::readBytes(presetPath), "1.0",
+                                 [](auto, auto&, int) { return true; }),
                   PresetLoad::Loaded);
 
         // The next save of each file goes through and leaves nothing beside it.

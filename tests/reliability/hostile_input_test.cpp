@@ -42,6 +42,7 @@ Loaded load(const std::string& path) {
     Loaded out;
     out.outcome = loadPreset(path, "1.0", [&](PresetField f, const std::string& text, int n) {
         out.values.push_back(isCheckField(f) ? std::to_string(n) : text);
+        return true;
     });
     return out;
 }

@@ -70,10 +70,12 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
              EXPECT_EQ(check("Check2")->checkState(), Qt::Unchecked);
              EXPECT_EQ(text("Text2")->text(), "+exec a.cfg");
          }},
-        {"a line of a million characters",
-         presetWith(nineWith(0, std::string(1000000, 'M'))),
-         {},
-         [this] { EXPECT_EQ(combo("Combo1")->currentText(), QString(1000000, QLatin1Char('M'))); }},
+        {"a line of a million characters", presetWith(nineWith(0, std::string(1000000, 'M'))),
+         kFailed,
+         [this] {
+             EXPECT_EQ(combo("Combo1")->currentText(), "");
+             EXPECT_EQ(check("Check1")->checkState(), Qt::Unchecked) << "not read";
+         }},
         {"invalid UTF-8",
          presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
          {},
@@ -130,12 +132,15 @@ TEST_F(HostileWindowTest, MillionFavouritesFillTheListAndTakeOneMore) {
 }
 
 TEST_F(HostileWindowTest, GarbageSettingsFilesStartTheWindowAndStayAsTheyAre) {
-    for (const char* name : {"exepath.set", "favorites.lst", "other.set"})
+    for (const char* name : {"favorites.lst", "other.set"})
         writeBytes(programDir / name, garbage(64 << 10, 11));
+    // No more bytes than the path box holds characters.
+    const std::string exePath = garbage(32767, 11);
+    writeBytes(programDir / "exepath.set", exePath);
     HangGuard guard("garbage settings files", 60);
     auto before = snapshot(programDir.path());
     open();
-    EXPECT_EQ(toLocal(text("Text1")->text()), garbage(64 << 10, 11)) << "taken whole";
+    EXPECT_EQ(toLocal(text("Text1")->text()), exePath) << "taken whole";
     EXPECT_EQ(combo("Combo2")->count(),
               static_cast<int>(favoritesFromText(garbage(64 << 10, 11)).size()));
     // The start-up scan completes the game directory with a separator and

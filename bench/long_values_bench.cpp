@@ -1,0 +1,287 @@
+// The main window at its longest values: every box holds 32,767 characters,
+// loaded from a preset by the Load button. Three actions, each beside the same
+// action on a bare Qt widget with the same text, in turns:
+//
+//   a key press in "Additional" (Backspace, then a letter back), painted, against
+//   a bare QLineEdit of the same size receiving the same keys;
+//   opening the command-line preview, painted, against a bare QPlainTextEdit of
+//   the same size given the same line, shown and painted;
+//   a failed start ("Run game!" in the window, and the start of a 32,767-character
+//   line alone) against posix_spawn of the same missing program with the same
+//   arguments. The launcher forks twice, so that the game is never its zombie,
+//   and a fork copies the page tables of a process that holds the window;
+//   posix_spawn copies none. That ratio has no target; the limit is what counts.
+//
+// Each action also faces its interactive limit: a frame (16 ms) for a key
+// press, 100 ms for the others.
+//
+// Usage: long_values_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
+#include "app/main_window.h"
+#include "app/prompts.h"
+#include "app/widgets.h"
+#include "bench_support.h"
+#include "launch/process_start.h"
+#include "storage/quoted_lines.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <spawn.h>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace morvane::bench;
+
+namespace {
+
+constexpr std::size_t kLength = 32767;
+
+// Counts the message boxes instead of showing them.
+class CountingPrompts : public morvane::Prompts {
+  public:
+    int messages = 0;
+    void message(QWidget*, const QString&, const QString&, morvane::MessageIcon) override {
+        ++messages;
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+};
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string filled(std::string text, const std::string& unit) {
+    while (text.size() < kLength)
+        text += unit;
+    text.resize(kLength);
+    return text;
+}
+
+template <typename W> W* child(QWidget& window, const char* name) {
+    W* w = window.findChild<W*>(QString::fromLatin1(name));
+    if (!w) throw std::runtime_error(std::string("no control ") + name);
+    return w;
+}
+
+// Runs `subject` and `baseline` in turns, one unmeasured run of each first.
+void compare(const char* heading, int runs, const std::function<double()>& subject,
+             const char* subjectLabel, const std::function<double()>& baseline,
+             const char* baselineLabel, double limitMs, double target) {
+    std::vector<double> a, b;
+    for (int i = -1; i < runs; ++i) {
+        const double x = subject();
+        const double y = baseline();
+        if (i >= 0) {
+            a.push_back(x);
+            b.push_back(y);
+        }
+    }
+    std::printf("%s\n", heading);
+    printComparison(subjectLabel, a, baselineLabel, b, "launcher / bare", target);
+    printLimit("launcher against its limit", a, limitMs);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// The missing program started the way posix_spawn does it: no fork of this
+// process, the same argument vector as the launcher's start.
+double spawnMissing(const std::string& line) {
+    const morvane::ProgramAndArguments resolved =
+        morvane::resolveCommandLine(line, &morvane::checkProgramFile);
+    std::vector<std::string> storage{resolved.program};
+    storage.insert(storage.end(), resolved.arguments.begin(), resolved.arguments.end());
+    const auto start = Clock::now();
+    std::vector<char*> argv;
+    for (auto& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc =
+        posix_spawn(&pid, resolved.program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const double ms = msBetween(start, Clock::now());
+    if (rc == 0) throw std::runtime_error("the missing program started");
+    return ms;
+}
+
+struct Variant {
+    const char* name;
+    std::string unit; // what each box repeats
+};
+
+void run(const Variant& variant, const fs::path& work, int runs) {
+    const fs::path programDir = work / variant.name;
+    fs::create_directories(programDir);
+    const std::string missing = (work / "missing" / "morvane").string();
+    const std::string exePath = filled(missing, variant.unit);
+    const std::string full = filled({}, variant.unit);
+    writeBytes(programDir / "exepath.set", exePath);
+    // The game directory ends in its separator, so the start-up scan leaves it.
+    std::string gameDir = filled((work / "game").string() + "/", "g");
+    gameDir.back() = '/';
+    writeBytes(programDir / "other.set", morvane::quotedLines({"0", gameDir, ""}));
+    writeBytes(programDir / "full.lpr",
+               morvane::quotedLines({"Morvane Launcher Profile", "1.0", full, "1", "1", full, "1",
+                                     "1", "1", full, full}));
+
+    CountingPrompts prompts;
+    morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
+    window.setProgramEnd([] {});
+    window.Form_Load();
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) throw std::runtime_error("window not shown");
+    auto* list = child<QListWidget>(window, "File1");
+    const auto items = list->findItems(QStringLiteral("full.lpr"), Qt::MatchExactly);
+    if (items.size() != 1) throw std::runtime_error("preset not listed");
+    list->setCurrentItem(items[0]);
+    QTest::mouseClick(child<QAbstractButton>(window, "Command2"), Qt::LeftButton);
+    auto* text2 = child<QLineEdit>(window, "Text2");
+    if (prompts.messages != 0 || text2->text().size() != static_cast<qsizetype>(kLength))
+        throw std::runtime_error("the full preset did not load");
+    for (const char* name : {"Text1", "Text3", "Text5"})
+        if (child<QLineEdit>(window, name)->text().size() != static_cast<qsizetype>(kLength))
+            throw std::runtime_error(std::string(name) + " is not full");
+
+    std::printf("--- every box at 32,767 characters: %s ---\n\n", variant.name);
+
+    // A key press in Additional.
+    QWidget bareKeyWindow;
+    auto* bareEdit = new QLineEdit(&bareKeyWindow);
+    bareEdit->setMaxLength(static_cast<int>(kLength));
+    bareEdit->setGeometry(0, 0, text2->width(), text2->height());
+    bareEdit->setText(text2->text());
+    bareKeyWindow.resize(text2->size());
+    bareKeyWindow.show();
+    if (!QTest::qWaitForWindowExposed(&bareKeyWindow)) throw std::runtime_error("not shown");
+    const auto keyPress = [](QWidget* top, QLineEdit* edit, bool& deleteNext) {
+        top->activateWindow();
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        const qsizetype before = edit->text().size();
+        const auto start = Clock::now();
+        QTest::keyClick(edit, deleteNext ? Qt::Key_Backspace : Qt::Key_X);
+        edit->repaint();
+        const double ms = msBetween(start, Clock::now());
+        if (edit->text().size() != before + (deleteNext ? -1 : 1))
+            throw std::runtime_error("the key press changed nothing");
+        deleteNext = !deleteNext;
+        return ms;
+    };
+    text2->end(false);
+    bareEdit->end(false);
+    bool launcherDeletes = true, bareDeletes = true;
+    compare(
+        "key press in Additional (32,767 characters), painted", runs * 2,
+        [&] { return keyPress(&window, text2, launcherDeletes); }, "launcher Text2",
+        [&] { return keyPress(&bareKeyWindow, bareEdit, bareDeletes); },
+        "bare QLineEdit (baseline)", 16, 1.2);
+    bareKeyWindow.hide();
+
+    // Opening the preview.
+    auto* frame3 = child<QGroupBox>(window, "Frame3");
+    auto* text4 = child<QPlainTextEdit>(window, "Text4");
+    auto* command7 = child<QAbstractButton>(window, "Command7");
+    auto* command8 = child<QAbstractButton>(window, "Command8");
+    window.generateCode();
+    const QString line = window.CommandLine;
+    QWidget barePreviewWindow;
+    auto* barePreview = new QPlainTextEdit(&barePreviewWindow);
+    barePreview->setReadOnly(true);
+    barePreview->setGeometry(text4->geometry());
+    barePreview->hide();
+    barePreviewWindow.resize(frame3->size());
+    barePreviewWindow.show();
+    if (!QTest::qWaitForWindowExposed(&barePreviewWindow)) throw std::runtime_error("not shown");
+    compare(
+        "opening the command-line preview, painted", runs,
+        [&] {
+            QTest::mouseClick(command8, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const auto start = Clock::now();
+            QTest::mouseClick(command7, Qt::LeftButton);
+            frame3->repaint();
+            const double ms = msBetween(start, Clock::now());
+            if (text4->toPlainText().size() != line.size())
+                throw std::runtime_error("the preview does not show the whole line");
+            return ms;
+        },
+        "launcher Command7",
+        [&] {
+            barePreview->hide();
+            barePreview->clear();
+            QCoreApplication::processEvents();
+            const auto start = Clock::now();
+            barePreview->setPlainText(line);
+            barePreview->show();
+            barePreview->repaint();
+            return msBetween(start, Clock::now());
+        },
+        "bare QPlainTextEdit (baseline)", 100, 1.5);
+    std::printf("  (the line is %lld characters long)\n\n", static_cast<long long>(line.size()));
+    barePreviewWindow.hide();
+    QTest::mouseClick(command8, Qt::LeftButton);
+
+    // A failed start.
+    const std::string localLine = morvane::toLocal(line);
+    auto* command1 = child<QAbstractButton>(window, "Command1");
+    compare(
+        "Run game! with a missing program, every box full", runs,
+        [&] {
+            const int before = prompts.messages;
+            const auto start = Clock::now();
+            QTest::mouseClick(command1, Qt::LeftButton);
+            const double ms = msBetween(start, Clock::now());
+            if (prompts.messages != before + 1) throw std::runtime_error("the start did not fail");
+            return ms;
+        },
+        "launcher Command1", [&] { return spawnMissing(localLine); },
+        "posix_spawn of it (baseline)", 100, 0);
+    compare(
+        "start of a 32,767-character line, missing program", runs,
+        [&] {
+            const auto start = Clock::now();
+            try {
+                morvane::startDetached(exePath);
+            } catch (const morvane::StartError&) {
+                return msBetween(start, Clock::now());
+            }
+            throw std::runtime_error("the missing program started");
+        },
+        "startDetached", [&] { return spawnMissing(exePath); }, "posix_spawn of it (baseline)", 100,
+        0);
+    window.hide();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    morvane::applyLauncherFont();
+    const int runs = runsFrom(argc > 1 ? argv[1] : nullptr, 15);
+    try {
+        TempDir work("morvane-long");
+        for (const Variant& variant : {Variant{"words", " +seta x 1"}, Variant{"one word", "a"}})
+            run(variant, work.path(), runs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "long_values_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
