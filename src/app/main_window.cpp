@@ -402,8 +402,15 @@ void MainWindow::readOtherSettingsSetting() {
         cannotRead(otherSettingsFileOf(toLocal(programDir_)), e);
         keepOtherSettingsFile_ = true;
     }
+    // A game directory too long for its box would come back shortened or
+    // empty on the way out: the file counts as one that cannot be read.
+    if (fromLocal(read.gameDirectory).size() > Text5_->maxLength()) {
+        cannotRead(otherSettingsFileOf(toLocal(programDir_)),
+                   FileError("other.set: too long", false, std::strerror(EFBIG)));
+        keepOtherSettingsFile_ = true;
+        read = {};
+    }
     if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
-    // A game directory too long for its box is a step that fails: skipped.
     setWhole(Text5_, fromLocal(read.gameDirectory));
     // The list starts at the program directory and moves on to the stored one
     // when it accepts it; it is listed once, at the place it ends up.

@@ -50,7 +50,9 @@ TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
     }
 }
 
-TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxIsASkippedStep) {
+// A game directory longer than its box is never shortened: other.set then
+// counts as unreadable and is left as it is.
+TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxKeepsOtherSet) {
     writeBytes(programDir / "exepath.set", "/games/morvane");
     const struct {
         const char* what;
@@ -65,20 +67,25 @@ TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxIsASkippedStep) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string settings = "\"1\"\r\n\"" + row.dir + "\"\r\n\"\"";
+        const std::string settings = "\"1\"\r\n\"" + row.dir + "\"\r\n\"" + programDir.str() + "\"";
         writeBytes(programDir / "other.set", settings);
         prompts.calls.clear();
         open();
-        EXPECT_TRUE(action("closeif")->isChecked()) << "the line before is applied";
         if (row.taken) {
+            EXPECT_TRUE(action("closeif")->isChecked());
             EXPECT_EQ(text("Text5")->text().toStdString(), row.dir) << "taken whole";
             EXPECT_TRUE(prompts.messages().isEmpty());
         } else {
             EXPECT_TRUE(text("Text5")->text().isEmpty());
-            EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+            EXPECT_EQ(
+                prompts.messages(),
+                (QStringList{"Cannot read " + q(programDir / "other.set") + ": File too large",
+                             "Game path not set!"}));
         }
         EXPECT_EQ(window->GamePathWithoutExe, text("Text5")->text());
-        EXPECT_EQ(file("other.set"), settings);
+        action("quit")->trigger();
+        EXPECT_EQ(file("other.set"), settings) << "never written shortened";
+        window.reset();
     }
 }
 
