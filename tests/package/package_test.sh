@@ -33,6 +33,9 @@ x_pid=$!
 export DISPLAY=$display
 # A real window on the virtual display, whatever the other tests use.
 unset QT_QPA_PLATFORM
+# Built with the leak checker, the launcher reports at its end what the
+# system's libraries keep there.
+export LSAN_OPTIONS=suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work" && exec "$dir/morvane-launcher") >/dev/null 2>&1 &
