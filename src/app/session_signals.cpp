@@ -40,11 +40,11 @@ SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signo : kSignals) {
-        struct sigaction old = {};
-        if (::sigaction(signo, &action, &old) != 0) continue;
         // A signal ignored at start stays ignored: started through nohup, or in
         // the background of a shell, the launcher is not meant to end by it.
-        if (old.sa_handler == SIG_IGN) ::sigaction(signo, &old, nullptr);
+        struct sigaction old = {};
+        if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signo, &action, nullptr);
     }
     notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
