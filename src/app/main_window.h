@@ -103,6 +103,11 @@ class MainWindow : public QMainWindow {
     void Command15_Click();
     bool openWebsite();
 
+  public slots:
+    // Both settings files, as every way out writes them; never throws. Also
+    // what the desktop's session asks for before it ends.
+    void saveOnTheWayOut();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -110,9 +115,7 @@ class MainWindow : public QMainWindow {
   private:
     void buildControls();
     void buildMenus();
-    void SaveExePath(); // throws FileError
-    // Both settings files, as every way out writes them; never throws.
-    void saveOnTheWayOut();
+    void SaveExePath();        // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     void cannotRead(const std::string& file, const FileError& error);

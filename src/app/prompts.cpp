@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace morvane {
@@ -10,6 +11,8 @@ void QtPrompts::message(QWidget* parent, const QString& text, const QString& tit
                         MessageIcon icon) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
+    // Texts carry outside names (paths, presets, folders): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(icon == MessageIcon::Stop          ? QMessageBox::Critical
                 : icon == MessageIcon::Exclamation ? QMessageBox::Warning
@@ -21,6 +24,7 @@ void QtPrompts::message(QWidget* parent, const QString& text, const QString& tit
 bool QtPrompts::question(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -30,10 +34,16 @@ bool QtPrompts::question(QWidget* parent, const QString& text, const QString& ti
 
 QString QtPrompts::input(QWidget* parent, const QString& prompt, const QString& title,
                          const QString& answer) {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, answer, &ok);
-    return ok ? text : QString();
+    // QInputDialog::getText, but with the prompt's label showing plain text.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(answer);
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 std::optional<QString> QtPrompts::openFile(QWidget* parent, const QString& filters,

@@ -78,6 +78,8 @@ AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
         case Look::Link: {
             auto* label = c.look == Look::Link ? new ClickableLabel(this) : new QLabel(this);
             label->setAlignment(c.align | Qt::AlignVCenter);
+            // The version and a translation's texts come from outside: never markup.
+            label->setTextFormat(Qt::PlainText);
             label->setAttribute(Qt::WA_TranslucentBackground);
             QPalette p = label->palette();
             p.setColor(QPalette::WindowText, c.look == Look::Link ? QColor(0, 0, 255) : Qt::white);

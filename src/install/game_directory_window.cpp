@@ -130,6 +130,8 @@ GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirect
             break;
         default: {
             auto* label = new QLabel(tr(c.caption), this);
+            // Paths and a translation's texts: never markup.
+            label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
             w = label;
         }

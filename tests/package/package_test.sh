@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Builds the portable archive, unpacks it into a fresh folder and uses the
 # launcher from there on a virtual display: it must start, write its first
-# exepath.set beside itself and show the readme that came with it.
+# exepath.set beside itself, show the readme that came with it, and save its
+# settings when a SIGTERM ends it.
 # Usage: package_test.sh <build directory>
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
-cleanup() { [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null; [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() {
+  # The launcher saves its settings on SIGTERM: let it finish before its folder goes.
+  if [ -n "${app_pid:-}" ]; then kill "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null || true; fi
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/out" >/dev/null)
@@ -27,6 +33,9 @@ x_pid=$!
 export DISPLAY=$display
 # A real window on the virtual display, whatever the other tests use.
 unset QT_QPA_PLATFORM
+# Built with the leak checker, the launcher reports at its end what the
+# system's libraries keep there.
+export LSAN_OPTIONS=suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 (cd "$work" && exec "$dir/morvane-launcher") >/dev/null 2>&1 &
@@ -44,4 +53,15 @@ sleep 0.3
 xdotool mousemove --window "$about" 324 328 click 1                     # View readme.txt
 readme=$(timeout 10 xdotool search --sync --name "^$dir/readme.txt\$" | head -1) || true
 [ -n "$readme" ] || { echo "no readme viewer"; exit 1; }
-echo "archive $(basename "$archive"): launcher started, exepath.set written, readme shown"
+
+# A logout's SIGTERM ends it through the close sequence, with the readme open.
+[ ! -e "$dir/other.set" ] || { echo "other.set before the first quit"; exit 1; }
+kill -TERM "$app_pid"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && { echo "no end after SIGTERM"; exit 1; }
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "SIGTERM ended it with status $status"; exit 1; }
+[ -e "$dir/other.set" ] || { echo "no other.set after SIGTERM"; exit 1; }
+echo "archive $(basename "$archive"): launcher started, exepath.set written, readme shown, SIGTERM saved"

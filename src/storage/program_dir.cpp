@@ -1,0 +1,92 @@
+#include "storage/program_dir.h"
+
+#include "storage/paths.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace morvane {
+
+#ifdef _WIN32
+
+namespace {
+
+// The text in the system code page, or nothing when a character has no
+// bytes there: a stand-in character would name another folder.
+std::optional<std::string> toCodePage(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    const int length = static_cast<int>(wide.size());
+    const bool utf8 = GetACP() == CP_UTF8;
+    // UTF-8 spells everything but a lone surrogate, and takes no "used a
+    // default character" flag.
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL lossy = FALSE;
+    BOOL* lossyFlag = utf8 ? nullptr : &lossy;
+    const int size =
+        WideCharToMultiByte(CP_ACP, flags, wide.data(), length, nullptr, 0, nullptr, lossyFlag);
+    if (size <= 0 || lossy) return std::nullopt;
+    std::string out(static_cast<std::size_t>(size), '\0');
+    if (WideCharToMultiByte(CP_ACP, flags, wide.data(), length, out.data(), size, nullptr,
+                            lossyFlag) != size ||
+        lossy)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<std::string> programDirectory() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return std::nullopt;
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        // Cut off: the longest path Windows has is 32767 characters.
+        if (path.size() > 32768) return std::nullopt;
+        path.resize(path.size() * 2);
+    }
+    const auto cut = path.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return std::nullopt;
+    std::wstring folder = path.substr(0, cut);
+    if (auto bytes = toCodePage(folder)) return bytes;
+    // A name the code page cannot spell may still have a short (8.3) name.
+    const DWORD shortSize = GetShortPathNameW(folder.c_str(), nullptr, 0);
+    if (shortSize == 0) return std::nullopt;
+    std::wstring shortName(shortSize, L'\0');
+    const DWORD n = GetShortPathNameW(folder.c_str(), shortName.data(), shortSize);
+    if (n == 0 || n >= shortSize) return std::nullopt;
+    shortName.resize(n);
+    return toCodePage(shortName);
+}
+
+#else
+
+std::optional<std::string> programDirectory() {
+    // The link names the file the kernel started, whatever the working
+    // directory or argv[0] say; its bytes are the name as stored.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (n < 0) return std::nullopt;
+        if (static_cast<std::size_t>(n) < path.size()) {
+            path.resize(static_cast<std::size_t>(n));
+            break;
+        }
+        if (path.size() >= (1u << 20)) return std::nullopt;
+        path.resize(path.size() * 2);
+    }
+    if (path.empty() || path.front() != kSeparator) return std::nullopt;
+    // The program's own name goes. A program in the root keeps an empty
+    // folder, to which joinPath adds the root's separator again.
+    return path.substr(0, path.find_last_of(kSeparator));
+}
+
+#endif
+
+} // namespace morvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+// The folder of the running program, in the system's own bytes (its code
+// page on Windows), without a closing separator: the place its settings live.
+// Nothing when the system cannot tell.
+std::optional<std::string> programDirectory();
+
+} // namespace morvane
