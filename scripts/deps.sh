@@ -11,7 +11,8 @@ if [ "${1:-build}" = test ]; then
   # The desktop entry that install-desktop-entry.sh writes is checked with it.
   packages+=(desktop-file-utils)
   # The core cross-built for Windows and run under wine.
-  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+  # locales: the Japanese locale that gives wine a double-byte code page.
+  packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 locales)
 fi
 
 missing=()

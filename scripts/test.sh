@@ -84,4 +84,13 @@ timeout 180 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish; wine c
 cmake --preset windows-wine >/dev/null
 cmake --build --preset windows-wine -j "$jobs"
 ctest --preset windows-wine -j "$jobs"
-echo "Windows build and tests under wine: $((SECONDS - start)) s"
+# Once more under a double-byte code page (932, Japanese), where the second
+# byte of a character may be "\" or "|". Wine takes its code page from the
+# locale; the tests check that they really run under 932.
+if ! locale -a 2>/dev/null | grep -qx 'ja_JP.utf8'; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
+fi
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 MORVANE_EXPECT_CODE_PAGE=932 ctest --preset windows-wine -j "$jobs"
+echo "Windows build and tests under wine, code pages 1252 and 932: $((SECONDS - start)) s"

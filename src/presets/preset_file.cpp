@@ -62,7 +62,7 @@ bool isValidPresetName(std::string_view name) {
     // deleted again; "." and ".." are not names of files at all.
     if (!name.empty() && name.front() == '.') return false;
 #endif
-    return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
+    return findCharacter(name, "\\/:*?\"<>|") == std::string_view::npos;
 }
 
 std::string presetPathFor(const std::string& directory, const std::string& name) {

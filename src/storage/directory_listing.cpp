@@ -1,5 +1,7 @@
 #include "storage/directory_listing.h"
 
+#include "storage/paths.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -27,7 +29,7 @@ bool nameLess(const std::string& a, const std::string& b) {
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
     if (directory.empty()) return std::nullopt;
     std::string pattern = directory;
-    if (pattern.back() != '\\' && pattern.back() != '/') pattern.push_back('\\');
+    if (findLastCharacter(pattern, "\\/") != pattern.size() - 1) pattern.push_back('\\');
     pattern.push_back('*');
     WIN32_FIND_DATAA data;
     HANDLE h = FindFirstFileA(pattern.c_str(), &data);

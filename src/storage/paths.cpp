@@ -9,6 +9,27 @@
 
 namespace morvane {
 
+std::size_t characterLength([[maybe_unused]] std::string_view text,
+                            [[maybe_unused]] std::size_t at) {
+#ifdef _WIN32
+    if (at + 1 < text.size() && IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(text[at]))) return 2;
+#endif
+    return 1;
+}
+
+std::size_t findCharacter(std::string_view text, std::string_view set) {
+    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i))
+        if (set.find(text[i]) != std::string_view::npos) return i;
+    return std::string_view::npos;
+}
+
+std::size_t findLastCharacter(std::string_view text, std::string_view set) {
+    std::size_t found = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i))
+        if (set.find(text[i]) != std::string_view::npos) found = i;
+    return found;
+}
+
 std::string joinPath(std::string_view dir, std::string_view name) {
     std::string out;
     out.reserve(dir.size() + 1 + name.size());
@@ -19,7 +40,8 @@ std::string joinPath(std::string_view dir, std::string_view name) {
 }
 
 bool endsWithSeparator(std::string_view path) {
-    return !path.empty() && path.back() == kSeparator;
+    return !path.empty() &&
+           findLastCharacter(path, std::string_view(&kSeparator, 1)) == path.size() - 1;
 }
 
 namespace {

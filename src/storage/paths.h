@@ -11,6 +11,16 @@ inline constexpr char kSeparator = '\\';
 inline constexpr char kSeparator = '/';
 #endif
 
+// Characters of the system code page. In a double-byte code page (932, 936,
+// 949, 950) the second byte of a character may be "\" or "|", so a check for
+// such a byte walks the characters; UTF-8 and the single-byte code pages hold
+// no byte below 0x80 inside a character, so there every byte is one.
+std::size_t characterLength(std::string_view text, std::size_t at);
+// Where the first or the last character of `text` that is one of the ASCII
+// characters in `set` starts, or npos.
+std::size_t findCharacter(std::string_view text, std::string_view set);
+std::size_t findLastCharacter(std::string_view text, std::string_view set);
+
 // Joins with exactly one platform separator. Paths are never normalised: a
 // directory that already ends in a separator gives two, as the user typed it.
 std::string joinPath(std::string_view dir, std::string_view name);

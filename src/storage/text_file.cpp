@@ -1,6 +1,7 @@
 #include "storage/text_file.h"
 
 #include "storage/directory_listing.h"
+#include "storage/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -27,11 +28,11 @@ constexpr std::size_t kRandomDigits = 16;
 constexpr std::size_t kNameLimit = 255; // bytes in one name on the usual file systems
 
 std::size_t nameStart(const std::string& path) {
-    const auto slash = path.find_last_of(
+    const auto slash = findLastCharacter(path,
 #ifdef _WIN32
-        "\\/:"
+                                         "\\/:"
 #else
-        "/"
+                                         "/"
 #endif
     );
     return slash == std::string::npos ? 0 : slash + 1;
@@ -187,7 +188,7 @@ void removeStaleTemporaries(const std::string& directory, std::chrono::seconds a
     };
     const std::uint64_t limit = static_cast<std::uint64_t>(age.count()) * 10000000u;
     std::string dir = directory;
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
+    if (!dir.empty() && findLastCharacter(dir, "\\/") != dir.size() - 1) dir.push_back('\\');
     for (const auto& e : *entries) {
         if (!e.isFile || !isSaveTemporaryName(e.name)) continue;
         const std::string path = dir + e.name;

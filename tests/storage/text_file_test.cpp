@@ -2,6 +2,7 @@
 
 #include "favorites/favorites_file.h"
 #include "presets/preset_file.h"
+#include "presets/preset_list.h"
 #include "storage/settings_files.h"
 
 #include "reliability/hostile_support.h"
@@ -9,6 +10,7 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -319,6 +321,44 @@ TEST(Paths, RelativePathsTakeTheWorkingDirectoryInFront) {
         EXPECT_EQ(fromWorkingDirectory(c.path, c.cwd), c.out) << c.path << " in " << c.cwd;
     EXPECT_FALSE(workingDirectory().empty());
     EXPECT_FALSE(isRelativePath(workingDirectory()));
+}
+
+// Under a double-byte code page the second byte of a character may be "\"
+// (0x5C): ソフト is 83 5C 83 74 83 67 and 表 is 95 5C in code page 932. Such a
+// name is a valid preset name and a folder ending in it keeps the whole
+// character. Elsewhere those bytes are what they look like, one by one.
+TEST(Paths, DoubleByteCharactersAreNeverTakenApart) {
+    const std::string soft = "\x83\x5c\x83\x74\x83\x67";
+    const std::string table = "\x95\x5c";
+#ifdef _WIN32
+    // The test script runs these tests once more under code page 932 and says so.
+    if (const char* expected = std::getenv("MORVANE_EXPECT_CODE_PAGE")) {
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+    }
+    const bool doubleByte = GetACP() == 932;
+#else
+    const bool doubleByte = false;
+#endif
+    SCOPED_TRACE(doubleByte ? "code page 932" : "single-byte or UTF-8");
+    EXPECT_EQ(isValidPresetName(soft), doubleByte);
+    EXPECT_EQ(isValidPresetName(soft + "|"), false);
+    EXPECT_EQ(findCharacter(soft, "\\"), doubleByte ? std::string::npos : 1u);
+    EXPECT_EQ(findLastCharacter("a" + table + "b", "\\"), doubleByte ? std::string::npos : 2u);
+#ifdef _WIN32
+    const std::string folder = "C:\\Games\\" + table;
+    EXPECT_EQ(endsWithSeparator(folder), !doubleByte);
+    EXPECT_EQ(withoutClosingSeparator(folder + "\\"), doubleByte ? folder : "C:\\Games\\\x95");
+    if (doubleByte) {
+        // Saved, listed and found again under its own name, nothing left beside it.
+        TempDir dir;
+        const std::string sub = dir.str() + "\\" + table;
+        ASSERT_TRUE(CreateDirectoryA(sub.c_str(), nullptr));
+        saveFile(presetPathFor(sub, soft), "x");
+        EXPECT_EQ(listPresets(sub), std::vector<std::string>{soft + ".lpr"});
+        EXPECT_EQ(listPresets(sub + "\\"), std::vector<std::string>{soft + ".lpr"});
+        EXPECT_EQ(loadFile(sub + "\\" + soft + ".lpr", kValueFileCap), "x");
+    }
+#endif
 }
 
 TEST(Paths, JoinAddsOneSeparatorAndNeverNormalises) {
