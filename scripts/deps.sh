@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
   # The package test starts the launcher on a virtual display; the startup
   # benchmark watches it there through Xlib.
-  packages+=(libgtest-dev xvfb xauth xdotool libbenchmark-dev libx11-dev clang clang-format libclang-rt-dev)
+  packages+=(libgtest-dev xvfb xauth xdotool x11-utils libbenchmark-dev libx11-dev clang clang-format libclang-rt-dev)
   # The desktop entry that install-desktop-entry.sh writes is checked with it.
   packages+=(desktop-file-utils)
   # The core cross-built for Windows and run under wine.

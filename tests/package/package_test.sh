@@ -54,6 +54,18 @@ xdotool mousemove --window "$about" 324 328 click 1                     # View r
 readme=$(timeout 10 xdotool search --sync --name "^$dir/readme.txt\$" | head -1) || true
 [ -n "$readme" ] || { echo "no readme viewer"; exit 1; }
 
+# What each window asks of the window manager: Motif hints that allow
+# neither minimising (0x08) nor maximising (0x10), and a fixed size.
+for w in "$main" "$about" "$readme"; do
+  hints=$(xprop -id "$w" _MOTIF_WM_HINTS | sed -n 's/.*= //p')
+  flags=$(echo "$hints" | cut -d, -f1)
+  functions=$(echo "$hints" | cut -d, -f2)
+  [ $((flags & 1)) -eq 1 ] && [ $((functions & 0x18)) -eq 0 ] ||
+    { echo "window $w allows minimise or maximise: $hints"; exit 1; }
+  xprop -id "$w" WM_NORMAL_HINTS | grep -q "program specified maximum size" ||
+    { echo "window $w has no fixed size"; exit 1; }
+done
+
 # A logout's SIGTERM ends it through the close sequence, with the readme open.
 [ ! -e "$dir/other.set" ] || { echo "other.set before the first quit"; exit 1; }
 kill -TERM "$app_pid"
