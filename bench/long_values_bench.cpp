@@ -146,10 +146,10 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     window.Form_Load();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) throw std::runtime_error("window not shown");
-    auto* list = child<QListWidget>(window, "File1");
-    const auto items = list->findItems(QStringLiteral("full.lpr"), Qt::MatchExactly);
-    if (items.size() != 1) throw std::runtime_error("preset not listed");
-    list->setCurrentItem(items[0]);
+    auto* list = child<morvane::FileList>(window, "File1");
+    const int row = list->row(QStringLiteral("full.lpr"));
+    if (row < 0) throw std::runtime_error("preset not listed");
+    list->setCurrentRow(row);
     QTest::mouseClick(child<QAbstractButton>(window, "Command2"), Qt::LeftButton);
     auto* text2 = child<QLineEdit>(window, "Text2");
     if (prompts.messages != 0 || text2->text().size() != static_cast<qsizetype>(kLength))

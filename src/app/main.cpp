@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/startup_read_ahead.h"
 #include "app/widgets.h"
 #include "info/web_link.h"
 #include "storage/paths.h"
@@ -44,11 +45,14 @@ QByteArray readTranslation(const std::string& programDir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    morvane::applyLauncherFont();
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.
     const std::optional<std::string> programDir = morvane::programDirectory();
+    // The reading of the load sequence starts now, beside Qt's start-up.
+    std::optional<morvane::StartupReadAhead> readAhead;
+    if (programDir) readAhead.emplace(*programDir);
+    QApplication app(argc, argv);
+    morvane::applyLauncherFont();
 
     const QByteArray translation = programDir ? readTranslation(*programDir) : QByteArray();
     QTranslator translator;
@@ -73,6 +77,7 @@ int main(int argc, char* argv[]) {
 
     morvane::MainWindow window(morvane::fromLocal(*programDir), prompts);
     window.setUrlOpener(&morvane::openWithDesktop);
+    window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session
     // ends while a message of the load sequence is open.
     bool ended = false;

@@ -2,6 +2,7 @@
 
 #include "app/main_window_layout.h"
 #include "app/prompts.h"
+#include "app/startup_read_ahead.h"
 #include "app/widgets.h"
 #include "favorites/favorites_file.h"
 #include "info/about_window.h"
@@ -224,8 +225,13 @@ void MainWindow::buildControls() {
     // Typed text is taken as it stands: no inline completion, and no match
     // that changes its case when the box loses the focus (Qt's default
     // completer does both). An entry comes only from the list itself.
-    for (QComboBox* combo : {Combo1_, Combo2_})
+    for (QComboBox* combo : {Combo1_, Combo2_}) {
+        usePlainEntries(combo);
         combo->setCompleter(nullptr);
+        // The box has a fixed place: measuring every entry for a size hint
+        // would only cost time with many favourites or mods.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     // Greyed comes only from a preset: once clicked, a box only ticks and unticks.
     for (QCheckBox* box : {Check1_, Check2_, Check3_, Check4_, Check5_})
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
@@ -233,7 +239,7 @@ void MainWindow::buildControls() {
     runOnReturn(File1_, [this] { File1_DblClick(); });
     // The max-FPS box follows every change of value, also one made by code.
     connect(Check5_, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
-    connect(File1_, &QListWidget::itemDoubleClicked, this, [this] { File1_DblClick(); });
+    connect(File1_, &QAbstractItemView::doubleClicked, this, [this] { File1_DblClick(); });
 }
 
 void MainWindow::buildMenus() {
@@ -415,8 +421,12 @@ void MainWindow::readOtherSettingsSetting() {
     // The list starts at the program directory and moves on to the stored one
     // when it accepts it; it is listed once, at the place it ends up.
     const QString stored = fromLocal(read.presetDirectory);
-    if (stored.isEmpty() || !File1_->setDirectory(stored))
-        File1_->setDirectory(programDir_ + sep());
+    const QString home = programDir_ + sep();
+    const QString first = stored.isEmpty() ? home : stored;
+    if (auto ahead = readAhead_ ? readAhead_->presets(first) : std::nullopt)
+        File1_->setDirectory(first, *ahead);
+    else if (stored.isEmpty() || !File1_->setDirectory(stored))
+        File1_->setDirectory(home);
     GamePathWithoutExe = Text5_->text();
 }
 
@@ -444,8 +454,9 @@ void MainWindow::Form_Load() {
                 // A read-only program directory: the launcher still opens.
             }
             File1_->setDirectory(programDir_ + sep());
-            removeStaleTemporaries(toLocal(programDir_));
+            if (!readAhead_) removeStaleTemporaries(toLocal(programDir_));
             showPathStarts();
+            readAhead_ = nullptr;
             return;
         }
         // A file that is there but cannot be read is no first start: taking it
@@ -455,12 +466,17 @@ void MainWindow::Form_Load() {
         Text1_->clear();
     }
     readOtherSettingsSetting();
-    removeStaleTemporaries(toLocal(programDir_));
-    if (File1_->directory() != programDir_) removeStaleTemporaries(toLocal(File1_->directory()));
+    // The read-ahead clears them on its threads.
+    if (!readAhead_) {
+        removeStaleTemporaries(toLocal(programDir_));
+        if (File1_->directory() != programDir_)
+            removeStaleTemporaries(toLocal(File1_->directory()));
+    }
     QuietScan = true;
     Command13_Click();
     QuietScan = false;
     showPathStarts();
+    readAhead_ = nullptr;
 }
 
 void MainWindow::Form_Unload() {
@@ -502,11 +518,12 @@ void MainWindow::quit_Click() {
 void MainWindow::loadFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
-    QStringList favorites = fromLocal(readFavorites(toLocal(programDir_)));
+    QStringList favorites =
+        readAhead_ ? readAhead_->favorites() : fromLocal(readFavorites(toLocal(programDir_)));
     // An entry too long for the box could only be picked cut short; the file keeps it.
     favorites.removeIf(
         [this](const QString& entry) { return entry.size() > Combo2_->lineEdit()->maxLength(); });
-    Combo2_->addItems(favorites);
+    setEntries(Combo2_, favorites);
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
@@ -551,11 +568,15 @@ void MainWindow::Command13_Click() {
         message(tr("Game path not set!"));
         return;
     }
-    const auto mods = findMods(toLocal(GamePathWithoutExe));
-    Combo1_->addItems(fromLocal(mods));
+    auto ahead = readAhead_ ? readAhead_->mods(GamePathWithoutExe) : std::nullopt;
+    const QStringList mods =
+        ahead ? std::move(*ahead) : fromLocal(findMods(toLocal(GamePathWithoutExe)));
+    setEntries(Combo1_, mods);
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
-    if (!QuietScan) message(fromLocal(modScanMessage(mods.size(), toLocal(GamePathWithoutExe))));
+    if (!QuietScan)
+        message(fromLocal(
+            modScanMessage(static_cast<std::size_t>(mods.size()), toLocal(GamePathWithoutExe))));
 }
 
 void MainWindow::Command12_Click() {

@@ -22,6 +22,7 @@ class FileList;
 class GameDirectoryWindow;
 class Prompts;
 class ReadmeViewer;
+class StartupReadAhead;
 
 // The launcher's main window. Its controls hold the launch options and the
 // settings; the handlers below carry the names of the controls they serve.
@@ -39,6 +40,9 @@ class MainWindow : public QMainWindow {
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
+    // What the load sequence may take instead of reading it itself; used by
+    // Form_Load only.
+    void setReadAhead(StartupReadAhead* readAhead) { readAhead_ = readAhead; }
 
     QString programDir() const { return programDir_; }
     Prompts& prompts() const { return prompts_; }
@@ -127,6 +131,7 @@ class MainWindow : public QMainWindow {
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
     bool unloaded_ = false;
+    StartupReadAhead* readAhead_ = nullptr;
     // Settings files that were there but could not be read at start: they
     // are left as they are for the whole session.
     bool keepExePathFile_ = false;

@@ -183,29 +183,77 @@ QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const Q
     return button;
 }
 
-FileList::FileList(QWidget* parent) : QListWidget(parent) {
+FileList::FileList(QWidget* parent) : QListView(parent), names_(new QStringListModel(this)) {
+    setModel(names_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of the same font: laid out once, not one by one.
+    setUniformItemSizes(true);
 }
 
 bool FileList::setDirectory(const QString& directory) {
     const std::string dir = toLocal(directory);
     const auto names = listPresets(dir);
     if (!names) return false;
-    directory_ = fromLocal(withoutClosingSeparator(dir));
-    clear();
-    addItems(fromLocal(*names));
+    setDirectory(directory, fromLocal(*names));
     return true;
 }
 
+void FileList::setDirectory(const QString& directory, const QStringList& names) {
+    directory_ = fromLocal(withoutClosingSeparator(toLocal(directory)));
+    names_->setStringList(names);
+}
+
 QString FileList::selectedName() const {
-    const auto items = selectedItems();
-    return items.isEmpty() ? QString() : items.constFirst()->text();
+    const auto rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : rows.constFirst().data().toString();
 }
 
 void FileList::refresh() {
     const auto names = listPresets(toLocal(directory_));
-    clear();
-    if (names) addItems(fromLocal(*names));
+    names_->setStringList(names ? fromLocal(*names) : QStringList());
+}
+
+int FileList::count() const {
+    return names_->rowCount();
+}
+
+QString FileList::name(int row) const {
+    return names_->index(row).data().toString();
+}
+
+int FileList::row(const QString& name) const {
+    return static_cast<int>(names_->stringList().indexOf(name));
+}
+
+int FileList::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void FileList::setCurrentRow(int row) {
+    if (row < 0) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    selectionModel()->setCurrentIndex(names_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QRect FileList::rowRect(int row) const {
+    return visualRect(names_->index(row));
+}
+
+void usePlainEntries(QComboBox* box) {
+    box->setModel(new QStringListModel(box));
+}
+
+void setEntries(QComboBox* box, const QStringList& entries) {
+    if (auto* plain = qobject_cast<QStringListModel*>(box->model()))
+        plain->setStringList(entries);
+    else {
+        box->clear();
+        box->addItems(entries);
+    }
 }
 
 } // namespace morvane

@@ -3,11 +3,14 @@
 #include "info/project_info.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QString>
+#include <QStringListModel>
 #include <QToolButton>
 #include <functional>
 #include <string>
@@ -34,6 +37,12 @@ QStringList fromLocal(const std::vector<std::string>& list);
 QString withSeparators(QString path, QChar separator);
 QString nativePath(const QString& path);
 
+// Gives an editable combo box a plain list of strings as its model, which
+// takes a hundred thousand favourites or mods without a row object each, and
+// replaces all its entries at once.
+void usePlainEntries(QComboBox* box);
+void setEntries(QComboBox* box, const QStringList& entries);
+
 // Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
 int checkValue(const QCheckBox* box);
 void setCheckValue(QCheckBox* box, int value);
@@ -47,13 +56,17 @@ QToolButton* makePictureButton(QWidget* parent, const QString& iconPath, const Q
 
 // A list of the preset files of one directory: names that match "*.lpr*",
 // sorted by name, hidden files left out.
-class FileList : public QListWidget {
+// A view over a plain list of names, so that a folder of a hundred thousand
+// presets costs no row object per name and lays out only the rows in sight.
+class FileList : public QListView {
     Q_OBJECT
   public:
     explicit FileList(QWidget* parent = nullptr);
 
     // Shows the directory; false (and the list unchanged) when it cannot be listed.
     bool setDirectory(const QString& directory);
+    // The same with the names already listed (and sorted) for that directory.
+    void setDirectory(const QString& directory, const QStringList& names);
     // The directory shown, without a closing separator (a root keeps its own).
     QString directory() const { return directory_; }
     // The selected file name, empty when nothing is selected.
@@ -61,7 +74,17 @@ class FileList : public QListWidget {
     // Lists the directory again as it is now.
     void refresh();
 
+    int count() const;
+    QString name(int row) const;
+    // The row that shows `name`, or -1.
+    int row(const QString& name) const;
+    int currentRow() const;
+    // Selects the row and makes it current, as a click does; -1 selects none.
+    void setCurrentRow(int row);
+    QRect rowRect(int row) const;
+
   private:
+    QStringListModel* names_;
     QString directory_;
 };
 

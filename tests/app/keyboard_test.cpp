@@ -93,7 +93,7 @@ TEST_F(KeyboardTest, GreyedBoxOnlyTicksAndUnticksOnceClicked) {
         "\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"";
     writeBytes(programDir / "grey.lpr", greyed);
     click("Command5");
-    auto* list = get<QListWidget>("File1");
+    auto* list = get<FileList>("File1");
     ASSERT_EQ(items("File1"), QStringList{"grey.lpr"});
     QCheckBox* box = check("Check1");
     for (int round = 0; round < 2; ++round) {
@@ -126,9 +126,8 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButtonAndLoadTheSelectedPreset
                "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n\"1\"\r\n\"\"\r\n"
                "\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"srv\"");
     click("Command5");
-    auto* list = get<QListWidget>("File1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(0)).center());
+    auto* list = get<FileList>("File1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
     ASSERT_EQ(list->currentRow(), 0);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo("Combo1")->currentText(), "mymod");

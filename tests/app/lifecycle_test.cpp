@@ -1,10 +1,13 @@
 // Startup, quitting and the game start through the main window.
+#include "app/startup_read_ahead.h"
+#include "app/widgets.h"
 #include "game_helper.h"
 #include "ui_fixture.h"
 
 #include <QAbstractButton>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace morvane::test {
 namespace {
@@ -228,6 +231,62 @@ TEST_F(LifecycleTest, StartRemovesTemporariesThatCrashedSavesLeft) {
         EXPECT_FALSE(exists(*dir / old)) << dir->str();
         EXPECT_TRUE(exists(*dir / young)) << dir->str();
     }
+}
+
+// The program reads ahead, on threads of their own, what the load sequence
+// will ask for. The window must come up exactly as it does without, also
+// when the files changed in between.
+TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
+    TempDir presets;
+    TempDir game;
+    writeBytes(presets / "b.lpr", "x");
+    writeBytes(presets / "a.lpr", "x");
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(game / "other/pak.pk4", "x");
+    writeBytes(programDir / "favorites.lst", "\"srv1\"\r\n\"srv2\"");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    const std::string settings = "\"1\"\r\n\"" + game.str() + "\"\r\n\"" + presets.str() + "\"";
+    const auto state = [this] {
+        return QStringList{text("Text1")->text(),
+                           text("Text5")->text(),
+                           get<FileList>("File1")->directory(),
+                           items("File1").join('|'),
+                           items("Combo1").join('|'),
+                           items("Combo2").join('|'),
+                           QString::number(action("closeif")->isChecked()),
+                           prompts.messages().join('|')};
+    };
+    const auto start = [&](bool ahead, const std::function<void()>& between) {
+        writeBytes(programDir / "other.set", settings);
+        prompts.calls.clear();
+        std::optional<StartupReadAhead> readAhead;
+        if (ahead) readAhead.emplace(programDir.str());
+        between();
+        open(false);
+        if (ahead) window->setReadAhead(&*readAhead);
+        window->Form_Load();
+        const QStringList got = state();
+        window.reset();
+        return got;
+    };
+    const QStringList plain = start(false, [] {});
+    EXPECT_EQ(plain[3], "a.lpr|b.lpr");
+    EXPECT_EQ(plain[4], "mymod|other");
+    EXPECT_EQ(plain[5], "srv1|srv2");
+    EXPECT_EQ(start(true, [] {}), plain);
+
+    // Files changed after the reading ahead: the window shows them as they are.
+    TempDir elsewhere;
+    writeBytes(elsewhere / "z.lpr", "x");
+    const QStringList changed = start(true, [&] {
+        writeBytes(programDir / "other.set",
+                   "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + elsewhere.str() + "\"");
+        writeBytes(programDir / "favorites.lst", "\"new\"");
+    });
+    EXPECT_EQ(changed[2], q(elsewhere.str()));
+    EXPECT_EQ(changed[3], "z.lpr");
+    EXPECT_EQ(changed[4], "mymod|other");
+    EXPECT_EQ(changed[6], "0");
 }
 
 class GameStartTest : public WindowTest {

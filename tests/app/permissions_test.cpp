@@ -79,7 +79,7 @@ TEST_F(PermissionsTest, ReadOnlyPresetIsNeitherReplacedNorDeleted) {
 
     prompts.calls.clear();
     prompts.questionAnswers = {true};
-    auto* list = get<QListWidget>("File1");
+    auto* list = get<FileList>("File1");
     list->setCurrentRow(static_cast<int>(items("File1").indexOf("p.lpr")));
     get<QAbstractButton>("Command6")->click();
     // The failed delete has no message of its own; the list shows the file.

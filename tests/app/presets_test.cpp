@@ -18,11 +18,11 @@ class PresetsTest : public WindowTest {
         writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "/\"\r\n\"\"");
         open();
     }
-    QListWidget* list() const { return get<QListWidget>("File1"); }
+    FileList* list() const { return get<FileList>("File1"); }
     void select(const QString& name) const {
-        const auto found = list()->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list()->setCurrentItem(found[0]);
+        const int row = list()->row(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        list()->setCurrentRow(row);
     }
     // The nine preset values as the controls show them.
     QStringList values() const {
@@ -123,8 +123,7 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
         }
     }
     // No entry selected.
-    list()->clearSelection();
-    list()->setCurrentItem(nullptr);
+    list()->setCurrentRow(-1);
     prompts.calls.clear();
     window->Command2_Click();
     EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
@@ -319,7 +318,7 @@ TEST_F(PresetsTest, DoubleClickLoadsThatPreset) {
     window->Command5_Click();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const QRect r = list()->visualItemRect(list()->item(0));
+    const QRect r = list()->rowRect(0);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(combo("Combo1")->currentText(), "mymod");

@@ -1,6 +1,7 @@
 // The real message and input boxes, answered the way a user would.
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/widgets.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -157,11 +158,10 @@ TEST_F(PlainTextInWindow, DeleteQuestionShowsThePresetNameAsItStands) {
                      "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
     window->Form_Load();
     window->show();
-    auto* list = window->findChild<QListWidget*>(QStringLiteral("File1"));
-    const auto items = list->findItems(kMarkup, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items[0]).center());
+    auto* list = window->findChild<FileList*>(QStringLiteral("File1"));
+    const int row = list->row(kMarkup);
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
     Shown shown;
     recordLabel(shown, "Delete file? (" + QString::fromStdString(programDir / name) + ")");
     click("Command6");

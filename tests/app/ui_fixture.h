@@ -3,6 +3,7 @@
 // A main window in a fresh program directory, with scripted prompts.
 #include "app/main_window.h"
 #include "app/prompts.h"
+#include "app/widgets.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -121,6 +122,9 @@ class WindowTest : public ::testing::Test {
         if (auto* c = window->findChild<QComboBox*>(QString::fromLatin1(name)))
             for (int i = 0; i < c->count(); ++i)
                 out.push_back(c->itemText(i));
+        else if (auto* f = window->findChild<FileList*>(QString::fromLatin1(name)))
+            for (int i = 0; i < f->count(); ++i)
+                out.push_back(f->name(i));
         else if (auto* l = window->findChild<QListWidget*>(QString::fromLatin1(name)))
             for (int i = 0; i < l->count(); ++i)
                 out.push_back(l->item(i)->text());

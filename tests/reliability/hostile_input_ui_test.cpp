@@ -82,15 +82,15 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
          [this] { EXPECT_EQ(toLocal(text("Text2")->text()), "\xc3\x28 \xff \xed\xa0\x80"); }},
     };
     open();
-    auto* list = get<QListWidget>("File1");
+    auto* list = get<FileList>("File1");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         HangGuard guard(row.what, 60);
         writeBytes(programDir / "hostile.lpr", row.bytes);
         window->Command5_Click();
-        const auto found = list->findItems(QStringLiteral("hostile.lpr"), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        list->setCurrentItem(found[0]);
+        const int found = list->row(QStringLiteral("hostile.lpr"));
+        ASSERT_GE(found, 0);
+        list->setCurrentRow(found);
         window->Command2_Click(); // reset the options to the window's start values
         check("Check1")->setCheckState(Qt::Unchecked);
         check("Check2")->setCheckState(Qt::Checked);
@@ -268,7 +268,7 @@ TEST_F(HostileWindowTest, NamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_EQ(items("Combo1").size(), 1);
     ASSERT_EQ(items("File1").size(), 1);
 
-    auto* list = get<QListWidget>("File1");
+    auto* list = get<FileList>("File1");
     list->setCurrentRow(0);
     get<QAbstractButton>("Command2")->click();
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <future>
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+// What the load sequence reads from disk, read on threads of their own from
+// the moment the program starts, so that the reading overlaps Qt's own
+// start-up: the favourites, the preset list of the stored preset directory
+// and the mod scan of the stored game directory. The load sequence takes a
+// result only when it asks for exactly what was read ahead; anything else it
+// reads itself, as it would without. Temporaries that crashed saves left in
+// the program and preset directories are cleared on those threads too.
+class StartupReadAhead {
+  public:
+    explicit StartupReadAhead(const std::string& programDir);
+    ~StartupReadAhead(); // waits for the threads
+    StartupReadAhead(const StartupReadAhead&) = delete;
+    StartupReadAhead& operator=(const StartupReadAhead&) = delete;
+
+    // The entries of favorites.lst.
+    QStringList favorites();
+    // The preset names of `directory`, when that is the directory read ahead.
+    std::optional<QStringList> presets(const QString& directory);
+    // The mods of `gameDirectory`, when that is the directory read ahead.
+    std::optional<QStringList> mods(const QString& gameDirectory);
+
+  private:
+    struct Listed {
+        QString directory;
+        QStringList names;
+        bool listed = false;
+    };
+    std::future<QStringList> favorites_;
+    std::future<Listed> presets_;
+    std::future<Listed> mods_;
+};
+
+} // namespace morvane
