@@ -43,10 +43,13 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
         if (names) {
             out.names = fromLocal(*names);
             out.listed = true;
-            removeStaleTemporaries(toLocal(out.directory));
         }
         return out;
     });
+    // Off the path of the list: a second reading of a large preset directory.
+    if (!stored.presetDirectory.empty())
+        cleanup_ = std::async(std::launch::async,
+                              [dir = stored.presetDirectory] { removeStaleTemporaries(dir); });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
@@ -64,6 +67,7 @@ StartupReadAhead::~StartupReadAhead() {
     for (auto* f : {&presets_, &mods_})
         if (f->valid()) f->wait();
     if (favorites_.valid()) favorites_.wait();
+    if (cleanup_.valid()) cleanup_.wait();
 }
 
 QStringList StartupReadAhead::favorites() {

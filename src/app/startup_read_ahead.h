@@ -38,6 +38,7 @@ class StartupReadAhead {
     std::future<QStringList> favorites_;
     std::future<Listed> presets_;
     std::future<Listed> mods_;
+    std::future<void> cleanup_;
 };
 
 } // namespace morvane

@@ -67,7 +67,7 @@ bool DirectoryList::open(const QString& path) {
     std::vector<std::string> names;
     for (auto& e : *entries)
         if (e.isDirectory && !e.hidden) names.push_back(std::move(e.name));
-    std::sort(names.begin(), names.end(), nameLess);
+    sortByName(names);
 
     path_ = fromLocal(withoutClosingSeparator(toLocal(path)));
     clear();

@@ -81,7 +81,7 @@ std::vector<std::string> findMods(const std::string& gameDirectory) {
     std::vector<std::string> subdirs;
     for (const auto& e : *entries)
         if (e.isDirectory) subdirs.push_back(e.name);
-    std::sort(subdirs.begin(), subdirs.end(), nameLess);
+    sortByName(subdirs);
     const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
     for (std::size_t i = 0; i < subdirs.size(); ++i)
         if (flags[i]) mods.push_back(std::move(subdirs[i]));

@@ -2,8 +2,6 @@
 
 #include "storage/directory_listing.h"
 
-#include <algorithm>
-
 namespace morvane {
 
 bool matchesPresetPattern(const std::string& name) {
@@ -25,7 +23,7 @@ std::optional<std::vector<std::string>> listPresets(const std::string& directory
     for (auto& e : *entries)
         if (e.isFile && !e.hidden && matchesPresetPattern(e.name))
             names.push_back(std::move(e.name));
-    std::sort(names.begin(), names.end(), nameLess);
+    sortByName(names);
     return names;
 }
 

@@ -23,4 +23,7 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
 // then byte by byte.
 bool nameLess(const std::string& a, const std::string& b);
 
+// Sorts names in nameLess order, fast enough for a hundred thousand.
+void sortByName(std::vector<std::string>& names);
+
 } // namespace morvane

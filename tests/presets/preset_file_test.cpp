@@ -1,12 +1,15 @@
 #include "presets/preset_file.h"
 
 #include "presets/preset_list.h"
+#include "storage/directory_listing.h"
 #include "storage/paths.h"
 #include "storage/text_file.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace morvane {
@@ -171,6 +174,25 @@ TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
     EXPECT_TRUE(isValidPresetName("a.b"));
     EXPECT_EQ(presetPathFor("d", "x.lpr"),
               std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
+}
+
+// The fast sort gives exactly the order of the name comparison: case folded
+// first, then shorter first, then byte by byte, also for bytes past ASCII.
+TEST(PresetList, FastSortKeepsTheNameOrder) {
+    std::mt19937 random(7);
+    const std::string letters = "aAbBzZ_ .-09~\x7f\x80\xc3\xa9\xff";
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name;
+        const int length = 1 + static_cast<int>(random() % 6);
+        for (int k = 0; k < length; ++k)
+            name.push_back(letters[random() % letters.size()]);
+        names.push_back(name);
+    }
+    std::vector<std::string> expected = names;
+    std::stable_sort(expected.begin(), expected.end(), nameLess);
+    sortByName(names);
+    EXPECT_EQ(names, expected);
 }
 
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
