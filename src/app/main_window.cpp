@@ -7,6 +7,7 @@
 #include "favorites/favorites_file.h"
 #include "info/about_window.h"
 #include "info/project_info.h"
+#include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
 #include "install/mod_scan.h"
 #include "launch/command_line.h"
@@ -594,7 +595,14 @@ void MainWindow::Command12_Click() {
 }
 
 void MainWindow::Command14_Click() {
-    if (!Form5_) Form5_ = new GameDirectoryWindow(*this, Text5_, this);
+    if (!Form5_) {
+        Form5_ = new GameDirectoryWindow(prompts_, this);
+        connect(Form5_, &GameDirectoryWindow::directoryChosen, this, [this](const QString& dir) {
+            GamePathWithoutExe = dir;
+            Text5_->setText(dir);
+            Text5_->setCursorPosition(0);
+        });
+    }
     if (!Form5_->isVisible()) Form5_->showCentred();
 }
 
@@ -732,7 +740,13 @@ void MainWindow::Command6_Click() {
 // ---- information windows ----
 
 void MainWindow::Command10_Click() {
-    if (!Form2_) Form2_ = new AboutWindow(*this, this);
+    if (!Form2_) {
+        Form2_ = new AboutWindow(
+            prompts_, Version, [this] { return openWebsite(); }, this);
+        connect(Form2_, &AboutWindow::readmeRequested, this,
+                [this] { ReadmeViewer::open(this, prompts_, programDir_); });
+        connect(Form2_, &AboutWindow::left, this, [this] { show(); });
+    }
     Form2_->showCentred();
 }
 

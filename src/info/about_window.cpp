@@ -1,11 +1,9 @@
 #include "info/about_window.h"
 
-#include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "app/prompts.h"
 #include "app/widgets.h"
 #include "info/project_info.h"
-#include "info/readme_viewer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,8 +45,10 @@ const AboutControl kForm2[] = {
 
 } // namespace
 
-AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
-    : QWidget(parent, kFixedWindow), main_(main) {
+AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWebsite,
+                         QWidget* parent)
+    : QWidget(parent, kFixedWindow), prompts_(prompts), version_(std::move(version)),
+      openWebsite_(std::move(openWebsite)) {
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("13 - About"));
@@ -130,7 +130,7 @@ AboutWindow::AboutWindow(MainWindow& main, QWidget* parent)
 
 void AboutWindow::Form_Load() {
     findChild<QLabel*>(QStringLiteral("Image1"))->move(0, 0);
-    findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: ") + main_.Version);
+    findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: ") + version_);
 }
 
 void AboutWindow::showCentred() {
@@ -145,22 +145,22 @@ void AboutWindow::showCentred() {
 }
 
 void AboutWindow::Label6_Click() {
-    if (!main_.openWebsite())
-        main_.prompts().message(this, tr("Error! Shell32.dll not found!"), tr("Error!"),
-                                MessageIcon::Exclamation);
+    if (!openWebsite_())
+        prompts_.message(this, tr("Error! Shell32.dll not found!"), tr("Error!"),
+                         MessageIcon::Exclamation);
 }
 
 void AboutWindow::Command1_Click() {
     hide();
-    main_.show();
+    emit left();
 }
 
 void AboutWindow::Command2_Click() {
-    ReadmeViewer::open(main_);
+    emit readmeRequested();
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {
-    main_.show();
+    emit left();
     event->accept(); // destroyed on close; the next "About" loads it anew
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 namespace morvane {
 
-class MainWindow;
+class Prompts;
 
 // The About window: banner, version, credits and the project's web link.
-// "Close" only hides it; closing it from the title bar destroys it.
+// "Close" only hides it; closing it from the title bar destroys it. It asks
+// for the readme and tells when it went away through its signals.
 class AboutWindow : public QWidget {
     Q_OBJECT
   public:
-    AboutWindow(MainWindow& main, QWidget* parent);
+    using WebsiteOpener = std::function<bool()>;
+    AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWebsite, QWidget* parent);
     void showCentred();
 
     void Form_Load();
@@ -19,11 +22,18 @@ class AboutWindow : public QWidget {
     void Command1_Click(); // Close
     void Command2_Click(); // View readme.txt
 
+  signals:
+    void readmeRequested();
+    // Hidden by "Close" or closed from the title bar.
+    void left();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    MainWindow& main_;
+    Prompts& prompts_;
+    QString version_;
+    WebsiteOpener openWebsite_;
     bool centred_ = false;
 };
 

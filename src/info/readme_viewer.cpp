@@ -1,6 +1,5 @@
 #include "info/readme_viewer.h"
 
-#include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "app/prompts.h"
 #include "app/widgets.h"
@@ -19,8 +18,8 @@
 
 namespace morvane {
 
-ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
-    : QMainWindow(parent, kFixedWindow), main_(main) {
+ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent)
+    : QMainWindow(parent, kFixedWindow), prompts_(prompts), programDir_(std::move(programDir)) {
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("readme"));
@@ -78,11 +77,11 @@ ReadmeViewer::ReadmeViewer(MainWindow& main, QWidget* parent)
     setTabOrder(rtb_, close);
 }
 
-ReadmeViewer* ReadmeViewer::open(MainWindow& main) {
+ReadmeViewer* ReadmeViewer::open(QWidget* parent, Prompts& prompts, const QString& programDir) {
     auto* viewer =
-        main.findChild<ReadmeViewer*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly);
+        parent->findChild<ReadmeViewer*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly);
     const bool fresh = viewer == nullptr;
-    if (fresh) viewer = new ReadmeViewer(main, &main);
+    if (fresh) viewer = new ReadmeViewer(prompts, programDir, parent);
     viewer->show();
     if (fresh) centreOnScreen(viewer);
     viewer->raise();
@@ -94,15 +93,15 @@ ReadmeViewer* ReadmeViewer::open(MainWindow& main) {
 
 bool ReadmeViewer::load() {
     const QString path =
-        main_.programDir() + QChar::fromLatin1(kSeparator) + QString::fromLatin1(kReadmeFile);
+        programDir_ + QChar::fromLatin1(kSeparator) + QString::fromLatin1(kReadmeFile);
     setWindowTitle(path);
     std::string bytes;
     try {
         // A readme past the cap is shown up to it.
         bytes = loadFileHead(toLocal(path), kReadmeCap);
     } catch (const FileError&) {
-        main_.prompts().message(this, tr("Error! ") + path + tr(" not found"), tr("Error!"),
-                                MessageIcon::Stop);
+        prompts_.message(this, tr("Error! ") + path + tr(" not found"), tr("Error!"),
+                         MessageIcon::Stop);
         close();
         return false;
     }
@@ -124,11 +123,11 @@ void ReadmeViewer::clipboard_Click() {
     clipboard->clear();
     clipboard->setText(text);
     if (clipboard->text() != text)
-        main_.prompts().message(this, tr("Error!"), tr("Error!"), MessageIcon::Exclamation);
+        prompts_.message(this, tr("Error!"), tr("Error!"), MessageIcon::Exclamation);
 }
 
 void ReadmeViewer::find_Click() {
-    FindText = main_.prompts().input(this, tr("Find what:"), tr("Find"), QString());
+    FindText = prompts_.input(this, tr("Find what:"), tr("Find"), QString());
     // An empty search (also a cancelled one) finds nothing and changes nothing.
     if (FindText.isEmpty()) return;
     QTextCursor cursor = rtb_->textCursor();

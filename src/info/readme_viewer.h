@@ -6,7 +6,7 @@ class QPlainTextEdit;
 
 namespace morvane {
 
-class MainWindow;
+class Prompts;
 
 // Shows readme.txt from the program directory, read-only, with copy and find.
 class ReadmeViewer : public QMainWindow {
@@ -15,7 +15,8 @@ class ReadmeViewer : public QMainWindow {
     // Opens the viewer (the one already open, or a new one) and loads the
     // readme. When the readme cannot be read it says so and the viewer closes;
     // the result is then null.
-    static ReadmeViewer* open(MainWindow& main);
+    // The viewer is a window of `parent` and reads readme.txt in `programDir`.
+    static ReadmeViewer* open(QWidget* parent, Prompts& prompts, const QString& programDir);
 
     QString FindText;
 
@@ -25,10 +26,11 @@ class ReadmeViewer : public QMainWindow {
     void Command1_Click();
 
   private:
-    ReadmeViewer(MainWindow& main, QWidget* parent);
+    ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent);
     bool load();
 
-    MainWindow& main_;
+    Prompts& prompts_;
+    QString programDir_;
     QPlainTextEdit* rtb_;
 };
 

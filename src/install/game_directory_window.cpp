@@ -1,6 +1,5 @@
 #include "install/game_directory_window.h"
 
-#include "app/main_window.h"
 #include "app/main_window_layout.h"
 #include "app/prompts.h"
 #include "app/widgets.h"
@@ -105,9 +104,8 @@ const ControlSpec kForm5[] = {
 // clang-format on
 } // namespace
 
-GameDirectoryWindow::GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox,
-                                         QWidget* parent)
-    : QWidget(parent, kFixedWindow), main_(main), gameDirectoryBox_(gameDirectoryBox) {
+GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
+    : QWidget(parent, kFixedWindow), prompts_(prompts) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Set game directory"));
     setFixedSize(twips(5295), twips(3945));
@@ -200,16 +198,14 @@ void GameDirectoryWindow::Drive1_Change() {
     if (Dir1_->open(drive)) return;
     // The drive cannot be read: go back to the drive the directory list still shows.
     selectDrive(driveOf(Dir1_->path()));
-    main_.prompts().message(this, tr("Drive %1 cannot be read.").arg(drive), programTitle(),
-                            MessageIcon::Exclamation);
+    prompts_.message(this, tr("Drive %1 cannot be read.").arg(drive), programTitle(),
+                     MessageIcon::Exclamation);
 }
 
 void GameDirectoryWindow::Command1_Click() {
     QString path = Dir1_->path();
     if (!path.endsWith(kSep)) path += kSep;
-    main_.GamePathWithoutExe = path;
-    gameDirectoryBox_->setText(path);
-    gameDirectoryBox_->setCursorPosition(0);
+    emit directoryChosen(path);
     hide();
 }
 

@@ -4,11 +4,10 @@
 #include <QWidget>
 
 class QComboBox;
-class QLineEdit;
 
 namespace morvane {
 
-class MainWindow;
+class Prompts;
 
 // A directory list: the open directory with the directories above it, then
 // its sub-directories. A double-click opens an entry; a single click only
@@ -30,19 +29,22 @@ class DirectoryList : public QListWidget {
 class GameDirectoryWindow : public QWidget {
     Q_OBJECT
   public:
-    GameDirectoryWindow(MainWindow& main, QLineEdit* gameDirectoryBox, QWidget* parent);
+    GameDirectoryWindow(Prompts& prompts, QWidget* parent);
     void showCentred();
 
     void Drive1_Change();
     void Command1_Click(); // Save
     void Command2_Click(); // Back
 
+  signals:
+    // Save: the folder shown, with its closing separator.
+    void directoryChosen(const QString& directory);
+
   private:
     QString driveOf(const QString& path) const;
     void selectDrive(const QString& drive);
 
-    MainWindow& main_;
-    QLineEdit* gameDirectoryBox_;
+    Prompts& prompts_;
     QComboBox* Drive1_;
     DirectoryList* Dir1_;
     bool shownOnce_ = false;

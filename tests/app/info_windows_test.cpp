@@ -116,7 +116,7 @@ TEST_F(ReadmeTest, HugeReadmeIsShownUpToItsCap) {
         text += line;
     writeBytes(programDir / "readme.txt", text);
     open();
-    ReadmeViewer* viewer = ReadmeViewer::open(*window);
+    ReadmeViewer* viewer = openReadme();
     ASSERT_NE(viewer, nullptr);
     const QString shown = viewer->findChild<QPlainTextEdit*>("rtb")->toPlainText();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Morvane readme, line of 32 bytes\nMorvane")));
@@ -130,7 +130,7 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     writeBytes(programDir / "readme.txt", "Morvane readme\r\nHow to INSTALL the game.\r\n"
                                           "Then install mods.\r\n");
     open();
-    ReadmeViewer* viewer = ReadmeViewer::open(*window);
+    ReadmeViewer* viewer = openReadme();
     ASSERT_NE(viewer, nullptr);
     const QString path = q(programDir.str()) + nativeSep() + "readme.txt";
     EXPECT_EQ(viewer->windowTitle(), path);
@@ -138,7 +138,7 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     EXPECT_TRUE(rtb->isReadOnly());
     EXPECT_EQ(rtb->toPlainText(), "Morvane readme\nHow to INSTALL the game.\nThen install mods.\n");
     EXPECT_EQ(rtb->textCursor().position(), 0);
-    EXPECT_EQ(ReadmeViewer::open(*window), viewer) << "the open viewer is reused";
+    EXPECT_EQ(openReadme(), viewer) << "the open viewer is reused";
 
     // Copy puts the whole text on the clipboard, whatever is selected.
     QTextCursor c = rtb->textCursor();

@@ -165,7 +165,7 @@ TEST_F(KeyboardTest, SecondaryWindowsWorkWithoutAMouse) {
 
     // The readme viewer: Escape is its Close.
     writeBytes(programDir / "readme.txt", "readme");
-    ReadmeViewer* viewer = ReadmeViewer::open(*window);
+    ReadmeViewer* viewer = openReadme();
     ASSERT_NE(viewer, nullptr);
     ASSERT_TRUE(viewer->isVisible());
     QTest::keyClick(viewer, Qt::Key_Escape);

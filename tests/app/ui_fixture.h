@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/prompts.h"
 #include "app/widgets.h"
+#include "info/readme_viewer.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -131,6 +133,21 @@ class WindowTest : public ::testing::Test {
         return out;
     }
     std::string file(const char* name) const { return readBytes(programDir / name); }
+
+    // Presses a button of the main window as a player does.
+    void press(const char* name) const { QTest::mouseClick(get(name), Qt::LeftButton); }
+    // Opens the readme as a player does: "About", then "View readme.txt".
+    // Null when the readme could not be shown.
+    ReadmeViewer* openReadme() const {
+        press("Command10");
+        auto* about = window->findChild<QWidget*>(QStringLiteral("Form2"));
+        EXPECT_NE(about, nullptr);
+        if (!about) return nullptr;
+        QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Command2")), Qt::LeftButton);
+        auto* viewer =
+            window->findChild<ReadmeViewer*>(QStringLiteral("Form3"), Qt::FindDirectChildrenOnly);
+        return viewer && viewer->isVisible() ? viewer : nullptr;
+    }
 };
 
 } // namespace morvane::test

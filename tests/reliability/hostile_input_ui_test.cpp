@@ -230,7 +230,7 @@ TEST_F(HostileWindowTest, PipesAndDevicesInTheFilesPlacesDoNotStallTheWindow) {
                            "Game path not set!"}));
     combo("Combo2")->setEditText("srv");
     get<QAbstractButton>("Command9")->click();
-    EXPECT_EQ(ReadmeViewer::open(*window), nullptr);
+    EXPECT_EQ(openReadme(), nullptr);
     EXPECT_EQ(prompts.messages().size(), 3);
     action("quit")->trigger();
     EXPECT_EQ(snapshot(programDir.path()), before)
