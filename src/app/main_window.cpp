@@ -439,7 +439,8 @@ void MainWindow::showPathStarts() {
 
 void MainWindow::Form_Load() {
     Version = QString::fromLatin1(kVersion);
-    PresetVersion = QString::fromLatin1(kPresetVersion);
+    PresetVersion = QString::fromLatin1(kPresetFormatVersion.data(),
+                                        static_cast<qsizetype>(kPresetFormatVersion.size()));
     setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
     Text1_->setText(programDir_ + sep() + QString::fromLatin1(kDefaultExeName));
     loadFavorites();
