@@ -313,9 +313,9 @@ void MainWindow::generateCode() {
 }
 
 void MainWindow::Check5_Click() {
-    const int value = checkValue(Check5_);
-    if (value == 1) Text3_->setEnabled(true);
-    if (value == 0) Text3_->setEnabled(false);
+    const CheckState value = checkValue(Check5_);
+    if (value == CheckState::Ticked) Text3_->setEnabled(true);
+    if (value == CheckState::Unticked) Text3_->setEnabled(false);
 }
 
 void MainWindow::closeif_Click() {
@@ -610,18 +610,7 @@ void MainWindow::Command14_Click() {
 // ---- presets ----
 
 void MainWindow::SaveProfile() {
-    const LaunchOptions o = launchOptions();
-    PresetValues v;
-    v.mod = o.mod;
-    v.enableConsole = o.enableConsole;
-    v.fullscreen = o.fullscreen;
-    v.additional = o.additional;
-    v.enableCheats = o.enableCheats;
-    v.skipIntro = o.skipIntro;
-    v.setMaxFps = o.setMaxFps;
-    v.maxFps = o.maxFps;
-    v.server = o.server;
-    const std::string text = formatPreset(v);
+    const std::string text = formatPreset(launchOptions());
 
     const QString prompt = tr("Type the name of the new preset!") + QStringLiteral("\r\n") +
                            tr("Note: Don't use the following characters: \\ / : * ? \" < > |");
@@ -644,26 +633,26 @@ void MainWindow::SaveProfile() {
 
 void MainWindow::LoadProfile() {
     const std::string path = toLocal(File1_->directory() + sep() + File1_->selectedName());
-    const auto apply = [this](PresetField field, const std::string& text, int number) {
+    const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
         switch (field) {
         case PresetField::Mod:
             return setWhole(Combo1_, fromLocal(text));
         case PresetField::EnableConsole:
-            setCheckValue(Check1_, number);
+            setCheckValue(Check1_, check);
             break;
         case PresetField::Fullscreen:
-            setCheckValue(Check2_, number);
+            setCheckValue(Check2_, check);
             break;
         case PresetField::Additional:
             return setWhole(Text2_, fromLocal(text));
         case PresetField::EnableCheats:
-            setCheckValue(Check3_, number);
+            setCheckValue(Check3_, check);
             break;
         case PresetField::SkipIntro:
-            setCheckValue(Check4_, number);
+            setCheckValue(Check4_, check);
             break;
         case PresetField::SetMaxFps:
-            setCheckValue(Check5_, number);
+            setCheckValue(Check5_, check);
             break;
         case PresetField::MaxFps:
             return setWhole(Text3_, fromLocal(text));

@@ -138,23 +138,23 @@ QStringList fromLocal(const std::vector<std::string>& list) {
     return out;
 }
 
-int checkValue(const QCheckBox* box) {
+CheckState checkValue(const QCheckBox* box) {
     switch (box->checkState()) {
     case Qt::Checked:
-        return 1;
+        return CheckState::Ticked;
     case Qt::PartiallyChecked:
-        return 2;
+        return CheckState::Greyed;
     default:
-        return 0;
+        return CheckState::Unticked;
     }
 }
 
-void setCheckValue(QCheckBox* box, int value) {
-    if (value == 2) {
+void setCheckValue(QCheckBox* box, CheckState value) {
+    if (value == CheckState::Greyed) {
         box->setCheckState(Qt::PartiallyChecked);
         return;
     }
-    box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+    box->setCheckState(value == CheckState::Ticked ? Qt::Checked : Qt::Unchecked);
     // Only a preset can grey a box; once it holds 0 or 1 again a click just ticks.
     box->setTristate(false);
 }

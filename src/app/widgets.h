@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/project_info.h"
+#include "launch/launch_options.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,9 +44,9 @@ QString nativePath(const QString& path);
 void usePlainEntries(QComboBox* box);
 void setEntries(QComboBox* box, const QStringList& entries);
 
-// Check boxes hold 0 (unticked), 1 (ticked) or 2 (greyed).
-int checkValue(const QCheckBox* box);
-void setCheckValue(QCheckBox* box, int value);
+// What a check box holds, and setting it; only Greyed makes it three-state.
+CheckState checkValue(const QCheckBox* box);
+void setCheckValue(QCheckBox* box, CheckState value);
 
 // Narrows a caption's font just enough to fit `width` pixels, when it would not.
 void fitCaption(QWidget* widget, const QString& caption, int width);

@@ -4,22 +4,26 @@
 
 namespace morvane {
 
-// Check-box values as the main window holds them.
-inline constexpr int kUnticked = 0;
-inline constexpr int kTicked = 1;
-inline constexpr int kGreyed = 2;
+// A check box of the main window. Greyed arises only from a preset. The
+// numbers are those the preset files hold.
+enum class CheckState { Unticked = 0, Ticked = 1, Greyed = 2 };
+
+inline int checkNumber(CheckState state) {
+    return static_cast<int>(state);
+}
 
 // The option set of the main window; defaults are those of a fresh start.
+// A preset holds the nine from `mod` to `server`.
 struct LaunchOptions {
     std::string exePath = "morvane.exe";
     std::string gameDirectory;
     std::string mod;
-    int enableConsole = kUnticked;
-    int fullscreen = kTicked;
-    int enableCheats = kTicked;
+    CheckState enableConsole = CheckState::Unticked;
+    CheckState fullscreen = CheckState::Ticked;
+    CheckState enableCheats = CheckState::Ticked;
     std::string additional;
-    int skipIntro = kTicked;
-    int setMaxFps = kUnticked;
+    CheckState skipIntro = CheckState::Ticked;
+    CheckState setMaxFps = CheckState::Unticked;
     std::string maxFps = "60";
     std::string server;
 };

@@ -49,11 +49,12 @@ bool parseCheckValue(std::string_view text, int& out) {
 
 } // namespace
 
-std::string formatPreset(const PresetValues& v) {
+std::string formatPreset(const LaunchOptions& v) {
+    const auto check = [](CheckState state) { return std::to_string(checkNumber(state)); };
     return quotedLines({std::string(kPresetHeader), std::string(kPresetFormatVersion), v.mod,
-                        std::to_string(v.enableConsole), std::to_string(v.fullscreen), v.additional,
-                        std::to_string(v.enableCheats), std::to_string(v.skipIntro),
-                        std::to_string(v.setMaxFps), v.maxFps, v.server});
+                        check(v.enableConsole), check(v.fullscreen), v.additional,
+                        check(v.enableCheats), check(v.skipIntro), check(v.setMaxFps), v.maxFps,
+                        v.server});
 }
 
 bool isValidPresetName(std::string_view name) {
@@ -101,7 +102,7 @@ PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,
         if (!value) return PresetLoad::Failed;
         int number = 0;
         if (isCheckField(field) && !parseCheckValue(*value, number)) return PresetLoad::Failed;
-        if (!apply(field, *value, number)) return PresetLoad::Failed;
+        if (!apply(field, *value, static_cast<CheckState>(number))) return PresetLoad::Failed;
     }
     return PresetLoad::Loaded;
 }

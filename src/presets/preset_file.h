@@ -1,5 +1,7 @@
 #pragma once
 
+#include "launch/launch_options.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,21 +12,9 @@ inline constexpr std::string_view kPresetHeader = "Morvane Launcher Profile";
 inline constexpr std::string_view kPresetFormatVersion = "1.0";
 inline constexpr std::string_view kPresetExtension = ".lpr";
 
-// The nine option values a preset holds, in file order.
-struct PresetValues {
-    std::string mod;
-    int enableConsole = 0;
-    int fullscreen = 1;
-    std::string additional;
-    int enableCheats = 1;
-    int skipIntro = 1;
-    int setMaxFps = 0;
-    std::string maxFps = "60";
-    std::string server;
-};
-
-// The file's text: eleven quoted lines, header and version first.
-std::string formatPreset(const PresetValues& values);
+// The file's text: eleven quoted lines, header and version first, then the
+// nine values a preset holds.
+std::string formatPreset(const LaunchOptions& options);
 
 // The nine characters a preset name must not hold: \ / : * ? " < > |
 // On POSIX a name must not start with a dot either, which would hide it.
@@ -48,9 +38,10 @@ enum class PresetField {
 bool isCheckField(PresetField field);
 
 // Receives each value as soon as it is read: text values as read, check-box
-// values already converted to 0, 1 or 2 (in `number`). Returns false when the
+// values already converted (in `check`). Returns false when the
 // value is refused (too long for its box, say): the load stops there, failed.
-using PresetApply = std::function<bool(PresetField field, const std::string& text, int number)>;
+using PresetApply =
+    std::function<bool(PresetField field, const std::string& text, CheckState check)>;
 
 enum class PresetLoad {
     Loaded,

@@ -54,12 +54,12 @@ TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
     const LaunchOptions o = window->launchOptions();
     EXPECT_EQ(o.exePath, "morvane.exe");
     EXPECT_EQ(o.mod, "");
-    EXPECT_EQ(o.enableConsole, 0);
-    EXPECT_EQ(o.fullscreen, 1);
-    EXPECT_EQ(o.enableCheats, 1);
+    EXPECT_EQ(o.enableConsole, CheckState::Unticked);
+    EXPECT_EQ(o.fullscreen, CheckState::Ticked);
+    EXPECT_EQ(o.enableCheats, CheckState::Ticked);
     EXPECT_EQ(o.additional, "");
-    EXPECT_EQ(o.skipIntro, 1);
-    EXPECT_EQ(o.setMaxFps, 0);
+    EXPECT_EQ(o.skipIntro, CheckState::Ticked);
+    EXPECT_EQ(o.setMaxFps, CheckState::Unticked);
     EXPECT_EQ(o.maxFps, "60");
     EXPECT_EQ(o.server, "");
     EXPECT_FALSE(text("Text3")->isEnabled());

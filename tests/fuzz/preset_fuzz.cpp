@@ -21,7 +21,8 @@ struct Applied {
     std::size_t longest = std::string::npos;
     bool refused = false;
     morvane::PresetApply sink() {
-        return [this](PresetField field, const std::string& text, int number) {
+        return [this](PresetField field, const std::string& text, morvane::CheckState check) {
+            const int number = morvane::checkNumber(check);
             // Values arrive in file order, check-box values already in range,
             // and none after a refusal.
             FUZZ_CHECK(!refused);
@@ -61,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto parts = fuzz::lines(text);
     parts.resize(9);
     const auto check = [&](std::size_t i) {
-        return parts[i].empty() ? 0 : static_cast<unsigned char>(parts[i][0]) % 3;
+        return static_cast<morvane::CheckState>(
+            parts[i].empty() ? 0 : static_cast<unsigned char>(parts[i][0]) % 3);
     };
-    PresetValues v;
+    LaunchOptions v;
     v.mod = fuzz::plainValue(parts[0]);
     v.enableConsole = check(1);
     v.fullscreen = check(2);
@@ -77,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(loadPresetText(formatPreset(v), "1.0", back.sink()) == PresetLoad::Loaded);
     const std::vector<std::pair<std::string, int>> expected{
         {v.mod, 0},
-        {std::to_string(v.enableConsole), v.enableConsole},
-        {std::to_string(v.fullscreen), v.fullscreen},
+        {std::to_string(checkNumber(v.enableConsole)), checkNumber(v.enableConsole)},
+        {std::to_string(checkNumber(v.fullscreen)), checkNumber(v.fullscreen)},
         {v.additional, 0},
-        {std::to_string(v.enableCheats), v.enableCheats},
-        {std::to_string(v.skipIntro), v.skipIntro},
-        {std::to_string(v.setMaxFps), v.setMaxFps},
+        {std::to_string(checkNumber(v.enableCheats)), checkNumber(v.enableCheats)},
+        {std::to_string(checkNumber(v.skipIntro)), checkNumber(v.skipIntro)},
+        {std::to_string(checkNumber(v.setMaxFps)), checkNumber(v.setMaxFps)},
         {v.maxFps, 0},
         {v.server, 0}};
     FUZZ_CHECK(back.values == expected);

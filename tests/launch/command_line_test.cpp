@@ -16,12 +16,12 @@ LaunchOptions example2() {
     LaunchOptions o;
     o.exePath = "C:\\Games\\Morvane\\morvane.exe";
     o.mod = "mymod";
-    o.enableConsole = 1;
-    o.fullscreen = 0;
-    o.enableCheats = 1;
+    o.enableConsole = CheckState::Ticked;
+    o.fullscreen = CheckState::Unticked;
+    o.enableCheats = CheckState::Ticked;
     o.additional = "+exec custom.cfg";
-    o.skipIntro = 1;
-    o.setMaxFps = 1;
+    o.skipIntro = CheckState::Ticked;
+    o.setMaxFps = CheckState::Ticked;
     o.maxFps = "120";
     o.server = "myserver";
     return o;
@@ -46,9 +46,9 @@ struct Case {
 LaunchOptions bare() {
     LaunchOptions o;
     o.exePath = "game";
-    o.fullscreen = 2;
-    o.enableCheats = 0;
-    o.skipIntro = 0;
+    o.fullscreen = CheckState::Greyed;
+    o.enableCheats = CheckState::Unticked;
+    o.skipIntro = CheckState::Unticked;
     return o;
 }
 
@@ -65,27 +65,29 @@ const Case kCases[] = {
     {"empty executable path",
      [](LaunchOptions& o) {
          o.exePath.clear();
-         o.enableConsole = 1;
+         o.enableConsole = CheckState::Ticked;
      },
      " +seta com_allowConsole 1"},
-    {"greyed fullscreen adds nothing", [](LaunchOptions& o) { o.fullscreen = 2; }, "game"},
-    {"greyed console adds nothing", [](LaunchOptions& o) { o.enableConsole = 2; }, "game"},
+    {"greyed fullscreen adds nothing", [](LaunchOptions& o) { o.fullscreen = CheckState::Greyed; },
+     "game"},
+    {"greyed console adds nothing", [](LaunchOptions& o) { o.enableConsole = CheckState::Greyed; },
+     "game"},
     {"fps text unused while the cap is off",
      [](LaunchOptions& o) {
          o.maxFps = "999";
-         o.setMaxFps = 0;
+         o.setMaxFps = CheckState::Unticked;
      },
      "game"},
     {"fps text used as it stands, even empty",
      [](LaunchOptions& o) {
          o.maxFps.clear();
-         o.setMaxFps = 1;
+         o.setMaxFps = CheckState::Ticked;
      },
      "game +seta com_unlock_timingMethod 1 +seta com_unlock_maxFPS  +seta com_unlockFPS 1"},
     {"additional sits between cheats and skip intro",
      [](LaunchOptions& o) {
-         o.enableCheats = 1;
-         o.skipIntro = 1;
+         o.enableCheats = CheckState::Ticked;
+         o.skipIntro = CheckState::Ticked;
          o.additional = "X";
      },
      "game +seta net_allowCheats 1 X +seta g_skipIntro 1"},

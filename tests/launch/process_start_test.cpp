@@ -162,10 +162,10 @@ TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
     LaunchOptions o;
     o.exePath = game;
     o.mod = "mymod";
-    o.enableConsole = 1;
-    o.fullscreen = 0;
+    o.enableConsole = CheckState::Ticked;
+    o.fullscreen = CheckState::Unticked;
     o.additional = "+exec custom.cfg";
-    o.setMaxFps = 1;
+    o.setMaxFps = CheckState::Ticked;
     o.maxFps = "120";
     o.server = "myserver";
     startDetached(buildCommandLine(o));

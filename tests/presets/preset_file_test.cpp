@@ -21,21 +21,21 @@ struct Applied {
     std::vector<std::pair<PresetField, std::string>> values;
     std::optional<PresetField> refused; // the field whose value the receiver refuses
     PresetApply sink() {
-        return [this](PresetField f, const std::string& text, int number) {
-            values.emplace_back(f, isCheckField(f) ? std::to_string(number) : text);
+        return [this](PresetField f, const std::string& text, CheckState check) {
+            values.emplace_back(f, isCheckField(f) ? std::to_string(checkNumber(check)) : text);
             return f != refused;
         };
     }
 };
 
 TEST(PresetFile, KnownOptionsGiveKnownBytes) {
-    PresetValues v;
+    LaunchOptions v;
     v.mod = "mymod";
-    v.enableConsole = 1;
-    v.fullscreen = 0;
+    v.enableConsole = CheckState::Ticked;
+    v.fullscreen = CheckState::Unticked;
     v.additional = "+exec a.cfg, +set b 1";
     v.maxFps = "120";
-    v.setMaxFps = 1;
+    v.setMaxFps = CheckState::Ticked;
     v.server = "10.0.0.1";
     EXPECT_EQ(formatPreset(v), "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"mymod\"\r\n\"1\"\r\n"
                                "\"0\"\r\n\"+exec a.cfg, +set b 1\"\r\n\"1\"\r\n\"1\"\r\n\"1\"\r\n"
@@ -44,10 +44,10 @@ TEST(PresetFile, KnownOptionsGiveKnownBytes) {
 
 TEST(PresetFile, SavedValuesLoadBackInOrder) {
     TempDir dir;
-    PresetValues v;
+    LaunchOptions v;
     v.mod = " my mod";
     v.additional = " +a, b ,c ";
-    v.enableCheats = 0;
+    v.enableCheats = CheckState::Unticked;
     v.server = "srv, 2";
     saveFile(dir / "p.lpr", formatPreset(v));
     Applied got;
@@ -153,7 +153,7 @@ TEST(PresetFile, MissingFileOrDirectoryFailsAndLeavesNothingOpen) {
 
 TEST(PresetFile, ValueWithAQuoteReadsBackCutThere) {
     TempDir dir;
-    PresetValues v;
+    LaunchOptions v;
     v.additional = "say \"hi\" now";
     saveFile(dir / "q.lpr", formatPreset(v));
     Applied got;

@@ -59,13 +59,13 @@ Contents alternatives() {
     Contents c;
     c.settings[0] = {true, "/games/Morvane One/", std::string(3000, 'p')};
     c.settings[1] = {false, "C:\\Games\\Morvane\\", "/presets, second/"};
-    PresetValues a;
+    LaunchOptions a;
     a.mod = "first";
     a.additional = std::string(200000, 'x'); // large enough to take several writes
-    PresetValues b;
+    LaunchOptions b;
     b.mod = "second mod";
-    b.enableConsole = 1;
-    b.fullscreen = 2;
+    b.enableConsole = CheckState::Ticked;
+    b.fullscreen = CheckState::Greyed;
     b.server = "10.0.0.2";
     c.preset[0] = formatPreset(a);
     c.preset[1] = formatPreset(b);
@@ -154,7 +154,7 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         // What the files hold reads back as what was saved.
         EXPECT_EQ(readFavorites(programDir).size(), favorites);
         EXPECT_EQ(loadPresetText(test::readBytes(presetPath), "1.0",
-                                 [](auto, auto&, int) { return true; }),
+                                 [](auto, auto&, auto) { return true; }),
                   PresetLoad::Loaded);
 
         // The next save of each file goes through and leaves nothing beside it.

@@ -40,10 +40,11 @@ struct Loaded {
 
 Loaded load(const std::string& path) {
     Loaded out;
-    out.outcome = loadPreset(path, "1.0", [&](PresetField f, const std::string& text, int n) {
-        out.values.push_back(isCheckField(f) ? std::to_string(n) : text);
-        return true;
-    });
+    out.outcome =
+        loadPreset(path, "1.0", [&](PresetField f, const std::string& text, CheckState n) {
+            out.values.push_back(isCheckField(f) ? std::to_string(checkNumber(n)) : text);
+            return true;
+        });
     return out;
 }
 

@@ -147,7 +147,7 @@ TEST(TextFile, ModesFollowTheUmaskAndAReplacedFileKeepsItsMode) {
          }},
         {"favorites.lst", [](const std::string& d, const std::string& v) { appendFavorite(d, v); }},
         {"p.lpr", [](const std::string& d, const std::string& v) {
-             PresetValues values;
+             LaunchOptions values;
              values.mod = v;
              saveFile(presetPathFor(d, "p"), formatPreset(values));
          }}};
