@@ -442,7 +442,7 @@ void MainWindow::Form_Load() {
     PresetVersion = QString::fromLatin1(kPresetFormatVersion.data(),
                                         static_cast<qsizetype>(kPresetFormatVersion.size()));
     setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
-    Text1_->setText(programDir_ + sep() + QString::fromLatin1(kDefaultExeName));
+    Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
     loadFavorites();
     try {
         readExePathSetting();
@@ -632,7 +632,7 @@ void MainWindow::SaveProfile() {
 }
 
 void MainWindow::LoadProfile() {
-    const std::string path = toLocal(File1_->directory() + sep() + File1_->selectedName());
+    const std::string path = toLocal(joinPath(File1_->directory(), File1_->selectedName()));
     const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
         switch (field) {
         case PresetField::Mod:
@@ -714,7 +714,7 @@ void MainWindow::Command6_Click() {
     if (name.isEmpty()) {
         message(tr("No file selected!"));
     } else {
-        const QString path = File1_->directory() + sep() + name;
+        const QString path = joinPath(File1_->directory(), name);
         if (prompts_.question(this, tr("Delete file? (") + path + QLatin1Char(')'),
                               programTitle())) {
             try {

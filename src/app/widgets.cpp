@@ -130,6 +130,10 @@ QString nativePath(const QString& path) {
     return withSeparators(path, QChar::fromLatin1(kSeparator));
 }
 
+QString joinPath(const QString& dir, const QString& name) {
+    return fromLocal(joinPath(toLocal(dir), toLocal(name)));
+}
+
 QStringList fromLocal(const std::vector<std::string>& list) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(list.size()));

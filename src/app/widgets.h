@@ -37,6 +37,8 @@ QStringList fromLocal(const std::vector<std::string>& list);
 // so that it can be checked with Windows paths anywhere.
 QString withSeparators(QString path, QChar separator);
 QString nativePath(const QString& path);
+// The core's path join, for paths the window holds.
+QString joinPath(const QString& dir, const QString& name);
 
 // Gives an editable combo box a plain list of strings as its model, which
 // takes a hundred thousand favourites or mods without a row object each, and

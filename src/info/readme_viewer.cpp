@@ -92,8 +92,7 @@ ReadmeViewer* ReadmeViewer::open(QWidget* parent, Prompts& prompts, const QStrin
 }
 
 bool ReadmeViewer::load() {
-    const QString path =
-        programDir_ + QChar::fromLatin1(kSeparator) + QString::fromLatin1(kReadmeFile);
+    const QString path = joinPath(programDir_, QString::fromLatin1(kReadmeFile));
     setWindowTitle(path);
     std::string bytes;
     try {
