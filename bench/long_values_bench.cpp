@@ -16,11 +16,11 @@
 // press, 100 ms for the others.
 //
 // Usage: long_values_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
-#include "app/main_window.h"
-#include "app/prompts.h"
-#include "app/widgets.h"
 #include "bench_support.h"
+#include "forms/prompts.h"
+#include "forms/widgets.h"
 #include "launch/process_start.h"
+#include "main/main_window.h"
 #include "storage/quoted_lines.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 //
 // Usage: mod_scan_bench [RUNS]
 #include "bench_support.h"
-#include "install/mod_scan.h"
+#include "mods/mod_scan.h"
 
 #include <fcntl.h>
 #include <fstream>

@@ -4,8 +4,8 @@
 // after one unmeasured run each.
 //
 // Usage: preset_list_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
-#include "app/widgets.h"
 #include "bench_support.h"
+#include "forms/widgets.h"
 
 #include <QApplication>
 #include <fstream>

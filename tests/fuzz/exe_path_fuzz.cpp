@@ -1,11 +1,11 @@
 // exepath.set with any bytes: saved and read back unchanged, and as the
 // executable path of a game start split without touching the options that
 // follow it. Nothing is started: the executable test is a stand-in.
+#include "fixtures/test_support.h"
 #include "fuzz_support.h"
 #include "launch/command_line.h"
 #include "launch/process_start.h"
 #include "storage/settings_files.h"
-#include "test_support.h"
 
 namespace {
 

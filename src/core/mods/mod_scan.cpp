@@ -1,0 +1,95 @@
+#include "mods/mod_scan.h"
+
+#include "storage/directory_listing.h"
+#include "storage/paths.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace morvane {
+
+namespace {
+
+bool holdsArchive(const std::string& directory) {
+    const auto entries = listDirectory(directory);
+    if (!entries) return false;
+    for (const auto& e : *entries) {
+        const auto& n = e.name;
+        if (e.isFile && !e.hidden && n.size() >= 4 && n.compare(n.size() - 4, 4, ".pk4") == 0)
+            return true;
+    }
+    return false;
+}
+
+// Listing a directory is almost all the kernel's work, which runs in parallel
+// well: a game directory with thousands of sub-directories is read by a few
+// threads, each taking the next batch. A small one stays on the calling thread.
+constexpr std::size_t kBatch = 64;
+constexpr unsigned kMaxThreads = 4;
+
+// For each name, whether base/name holds an archive; char, not bool, since
+// threads write neighbouring entries.
+std::vector<char> archiveFlags(const std::string& base, const std::vector<std::string>& names) {
+    std::vector<char> flags(names.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&]() noexcept {
+        try {
+            for (;;) {
+                const std::size_t first = next.fetch_add(kBatch);
+                if (first >= names.size()) return;
+                const std::size_t last = std::min(names.size(), first + kBatch);
+                for (std::size_t i = first; i < last; ++i)
+                    flags[i] = holdsArchive(endsWithSeparator(base) ? base + names[i]
+                                                                    : joinPath(base, names[i]));
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = names.size();
+        }
+    };
+
+    const std::size_t batches = (names.size() + kBatch - 1) / kBatch;
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, batches}));
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do it all.
+    }
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+    if (failure) std::rethrow_exception(failure);
+    return flags;
+}
+
+} // namespace
+
+std::vector<std::string> findMods(const std::string& gameDirectory) {
+    std::vector<std::string> mods;
+    const auto entries = listDirectory(gameDirectory);
+    if (!entries) return mods;
+    std::vector<std::string> subdirs;
+    for (const auto& e : *entries)
+        if (e.isDirectory) subdirs.push_back(e.name);
+    sortByName(subdirs);
+    const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
+    for (std::size_t i = 0; i < subdirs.size(); ++i)
+        if (flags[i]) mods.push_back(std::move(subdirs[i]));
+    return mods;
+}
+
+std::string modScanMessage(std::size_t count, const std::string& gameDirectory) {
+    return std::to_string(count) + " folders found in " + gameDirectory + " directory";
+}
+
+} // namespace morvane

@@ -1,0 +1,108 @@
+#include "forms/prompts.h"
+#include "forms/widgets.h"
+#include "info/web_link.h"
+#include "main/main_window.h"
+#include "main/startup_read_ahead.h"
+#include "storage/paths.h"
+#include "storage/program_dir.h"
+#include "storage/text_file.h"
+#ifndef _WIN32
+#include "main/session_signals.h"
+#endif
+
+#include <QApplication>
+#include <QLocale>
+#include <QTranslator>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A translation, when one lies beside the program:
+// translations/morvane-launcher_<language>.qm, the most specific name first.
+// Read as bytes, since Qt's own file names cannot spell every folder.
+QByteArray readTranslation(const std::string& programDir) {
+    const std::string folder = morvane::joinPath(programDir, "translations");
+    for (QString language : QLocale().uiLanguages()) {
+        language.replace(QLatin1Char('-'), QLatin1Char('_'));
+        for (;;) {
+            const std::string name = "morvane-launcher_" + language.toStdString() + ".qm";
+            try {
+                // A translation is text of the size of the readme at most.
+                const std::string bytes =
+                    morvane::loadFile(morvane::joinPath(folder, name), morvane::kReadmeCap);
+                return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            } catch (const morvane::FileError&) {
+            }
+            const auto cut = language.lastIndexOf(QLatin1Char('_'));
+            if (cut <= 0) break;
+            language.truncate(cut);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The folder as the system names it: a name that is not valid text in
+    // its encoding still names that folder, through toLocal and fromLocal.
+    const std::optional<std::string> programDir = morvane::programDirectory();
+    // The reading of the load sequence starts now, beside Qt's start-up.
+    std::optional<morvane::StartupReadAhead> readAhead;
+    if (programDir) readAhead.emplace(*programDir);
+    QApplication app(argc, argv);
+    morvane::applyLauncherFont();
+
+    const QByteArray translation = programDir ? readTranslation(*programDir) : QByteArray();
+    QTranslator translator;
+    if (!translation.isEmpty() &&
+        translator.load(reinterpret_cast<const uchar*>(translation.constData()),
+                        static_cast<int>(translation.size())))
+        QCoreApplication::installTranslator(&translator);
+
+    morvane::QtPrompts prompts;
+    if (!programDir) {
+        // Without it there is no place for the settings: write nothing anywhere else.
+        prompts.message(
+            nullptr,
+            QCoreApplication::translate("Morvane", "Cannot find the folder of the program."),
+            morvane::programTitle(), morvane::MessageIcon::Stop);
+        return 1;
+    }
+
+    // The main window decides when the program ends: closing it ends
+    // everything, also while other windows are open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    morvane::MainWindow window(morvane::fromLocal(*programDir), prompts);
+    window.setUrlOpener(&morvane::openWithDesktop);
+    window.setReadAhead(&*readAhead);
+    // The close sequence may run before the event loop does, when the session
+    // ends while a message of the load sequence is open.
+    bool ended = false;
+    window.setProgramEnd([&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
+#ifndef _WIN32
+    // Caught before the load sequence, so that no signal from here on kills
+    // the launcher with its settings unsaved.
+    morvane::SessionSignals sessionEnd;
+    QObject::connect(&sessionEnd, &morvane::SessionSignals::endRequested, &window,
+                     [&window] { window.close(); });
+#endif
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop's session manager asks before it logs out; the session may
+    // then end without another word to the launcher.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     &morvane::MainWindow::saveOnTheWayOut);
+#endif
+
+    // Centred first, so a message of the load sequence shows over its place.
+    morvane::centreOnScreen(&window);
+    window.Form_Load();
+    if (ended) return 0;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,753 @@
+#include "main/main_window.h"
+
+#include "favorites/favorites_file.h"
+#include "forms/prompts.h"
+#include "forms/widgets.h"
+#include "info/about_window.h"
+#include "info/project_info.h"
+#include "info/readme_viewer.h"
+#include "install/game_directory_window.h"
+#include "launch/command_line.h"
+#include "launch/process_start.h"
+#include "main/main_window_layout.h"
+#include "main/startup_read_ahead.h"
+#include "mods/mod_scan.h"
+#include "presets/preset_file.h"
+#include "storage/paths.h"
+#include "storage/settings_files.h"
+#include "storage/text_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <cerrno>
+#include <cstring>
+
+namespace morvane {
+
+namespace {
+QString sep() {
+    return QString(QChar::fromLatin1(kSeparator));
+}
+
+// Every text box and editable combo box holds up to 32,767 characters: the
+// longest command line Windows starts, so no longer value could reach the
+// game. At that length a box still takes a key press within a frame.
+constexpr int kMaxTextLength = 32767;
+
+// A value longer than its box is refused whole: a box never shows a value cut short.
+bool setWhole(QLineEdit* box, const QString& text) {
+    if (text.size() > box->maxLength()) return false;
+    box->setText(text);
+    return true;
+}
+bool setWhole(QComboBox* box, const QString& text) {
+    if (text.size() > box->lineEdit()->maxLength()) return false;
+    box->setEditText(text);
+    return true;
+}
+
+// Wrapping at word boundaries looks ahead to the next blank from every line
+// start, so its time grows with the square of the longest word. A word longer
+// than this breaks anywhere in either mode, so such a line wraps anywhere.
+constexpr qsizetype kLongestWordWrapped = 1024;
+
+QTextOption::WrapMode previewWrap(const QString& line) {
+    qsizetype word = 0;
+    for (const QChar c : line) {
+        word = c.isSpace() ? 0 : word + 1;
+        if (word > kLongestWordWrapped) return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
+}
+} // namespace
+
+MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+      openUrl_([](const QString&) { return false; }),
+      endProgram_([] { QCoreApplication::exit(0); }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(kFixedWindow);
+    setWindowTitle(programTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app.png")));
+    buildControls();
+    buildMenus();
+    const auto& layout = mainWindowLayout();
+    setFixedSize(twips(layout.clientWidth),
+                 twips(layout.clientHeight) + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls() {
+    const WindowLayout& layout = mainWindowLayout();
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    QHash<QString, QWidget*> byName;
+    const auto tr = [&](const char* text) {
+        return QCoreApplication::translate(layout.context, text);
+    };
+
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        QWidget* parent = c.parent ? byName.value(QString::fromLatin1(c.parent)) : client;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case ControlKind::Frame:
+            // The preview frame covers the others when it opens.
+            w = c.name == std::string_view("Frame3") ? new CoveringFrame(tr(c.caption), parent)
+                                                     : new QGroupBox(tr(c.caption), parent);
+            w->setStyleSheet(frameStyle());
+            break;
+        case ControlKind::Label:
+            w = new QLabel(tr(c.caption), parent);
+            fitCaption(w, tr(c.caption), twips(c.width));
+            break;
+        case ControlKind::TextBox: {
+            auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
+            edit->setMaxLength(kMaxTextLength);
+            w = edit;
+            break;
+        }
+        case ControlKind::Button:
+            w = new QPushButton(tr(c.caption), parent);
+            break;
+        case ControlKind::BoldButton: {
+            auto* b = new QPushButton(tr(c.caption), parent);
+            QFont f = b->font();
+            f.setBold(true);
+            b->setFont(f);
+            w = b;
+            break;
+        }
+        case ControlKind::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(true);
+            // Items stay in the order added; typing never adds one.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->lineEdit()->setMaxLength(kMaxTextLength);
+            w = combo;
+            break;
+        }
+        case ControlKind::Check:
+            w = new QCheckBox(tr(c.caption), parent);
+            break;
+        case ControlKind::FileList:
+            w = new FileList(parent);
+            break;
+        case ControlKind::ReadOnlyText: {
+            auto* text = new QPlainTextEdit(parent);
+            text->setReadOnly(true);
+            text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            w = text;
+            break;
+        }
+        case ControlKind::PictureButton:
+            w = makePictureButton(parent, QString::fromLatin1(c.icon), tr(c.caption),
+                                  QSize(24, 24));
+            break;
+        }
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
+        if (c.accessible) w->setAccessibleName(tr(c.accessible));
+        byName.insert(w->objectName(), w);
+    }
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        if (c.buddyOf)
+            static_cast<QLabel*>(byName.value(QString::fromLatin1(c.name)))
+                ->setBuddy(byName.value(QString::fromLatin1(c.buddyOf)));
+    }
+
+    const auto get = [&](const char* name) { return byName.value(QString::fromLatin1(name)); };
+    Frame1_ = static_cast<QGroupBox*>(get("Frame1"));
+    Frame2_ = static_cast<QGroupBox*>(get("Frame2"));
+    Frame3_ = static_cast<QGroupBox*>(get("Frame3"));
+    Frame4_ = static_cast<QGroupBox*>(get("Frame4"));
+    Text1_ = static_cast<QLineEdit*>(get("Text1"));
+    Text2_ = static_cast<QLineEdit*>(get("Text2"));
+    Text3_ = static_cast<QLineEdit*>(get("Text3"));
+    Text5_ = static_cast<QLineEdit*>(get("Text5"));
+    Text4_ = static_cast<QPlainTextEdit*>(get("Text4"));
+    Combo1_ = static_cast<QComboBox*>(get("Combo1"));
+    Combo2_ = static_cast<QComboBox*>(get("Combo2"));
+    Check1_ = static_cast<QCheckBox*>(get("Check1"));
+    Check2_ = static_cast<QCheckBox*>(get("Check2"));
+    Check3_ = static_cast<QCheckBox*>(get("Check3"));
+    Check4_ = static_cast<QCheckBox*>(get("Check4"));
+    Check5_ = static_cast<QCheckBox*>(get("Check5"));
+    File1_ = static_cast<FileList*>(get("File1"));
+
+    // Initial states of the window layout.
+    Check2_->setCheckState(Qt::Checked);
+    Check3_->setCheckState(Qt::Checked);
+    Check4_->setCheckState(Qt::Checked);
+    Text3_->setEnabled(false);
+    Frame3_->hide();
+    get("Command13")->setToolTip(tr(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
+
+    // "Run game!" first in the tab order, then the window from left to right.
+    const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",
+                           "Command4",  "Command5", "Command2",  "Command6",  "Command3",  "Text1",
+                           "Command12", "Text5",    "Command14", "Combo1",    "Command13", "Check1",
+                           "Check2",    "Check3",   "Check4",    "Check5",    "Text3",     "Combo2",
+                           "Command9",  "Text2",    "Text4",     "Command8"};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(get(order[i]), get(order[i + 1]));
+
+    const auto click = [&](const char* name, void (MainWindow::*handler)()) {
+        auto* button = qobject_cast<QAbstractButton*>(get(name));
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+    };
+    click("Command1", &MainWindow::Command1_Click);
+    click("Command2", &MainWindow::Command2_Click);
+    click("Command3", &MainWindow::Command3_Click);
+    click("Command4", &MainWindow::Command4_Click);
+    click("Command5", &MainWindow::Command5_Click);
+    click("Command6", &MainWindow::Command6_Click);
+    click("Command7", &MainWindow::Command7_Click);
+    click("Command8", &MainWindow::Command8_Click);
+    click("Command9", &MainWindow::Command9_Click);
+    click("Command10", &MainWindow::Command10_Click);
+    click("Command11", &MainWindow::Command11_Click);
+    click("Command12", &MainWindow::Command12_Click);
+    click("Command13", &MainWindow::Command13_Click);
+    click("Command14", &MainWindow::Command14_Click);
+    click("Command15", &MainWindow::Command15_Click);
+    // Typed text is taken as it stands: no inline completion, and no match
+    // that changes its case when the box loses the focus (Qt's default
+    // completer does both). An entry comes only from the list itself.
+    for (QComboBox* combo : {Combo1_, Combo2_}) {
+        usePlainEntries(combo);
+        combo->setCompleter(nullptr);
+        // The box has a fixed place: measuring every entry for a size hint
+        // would only cost time with many favourites or mods.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    // Greyed comes only from a preset: once clicked, a box only ticks and unticks.
+    for (QCheckBox* box : {Check1_, Check2_, Check3_, Check4_, Check5_})
+        connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+    pressButtonsOnReturn(this);
+    runOnReturn(File1_, [this] { File1_DblClick(); });
+    // The max-FPS box follows every change of value, also one made by code.
+    connect(Check5_, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
+    connect(File1_, &QAbstractItemView::doubleClicked, this, [this] { File1_DblClick(); });
+}
+
+void MainWindow::buildMenus() {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("Form1", text); };
+    QMenu* file = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "File")));
+    file->setObjectName(QStringLiteral("file"));
+    QMenu* options = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "Options")));
+    options->setObjectName(QStringLiteral("options"));
+
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                             void (MainWindow::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    item(file, "run", tr(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::run_Click);
+    item(file, "quit", tr(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
+    // The check mark is flipped by closeif_Click alone: Qt's own toggle is
+    // undone before the handler runs.
+    closeif_ =
+        options->addAction(tr(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
+    closeif_->setObjectName(QStringLiteral("closeif"));
+    closeif_->setCheckable(true);
+    connect(closeif_, &QAction::triggered, this, [this](bool checked) {
+        closeif_->setChecked(!checked);
+        closeif_Click();
+    });
+    item(options, "clearfav", tr(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
+         &MainWindow::clearfav_Click);
+    item(options, "showc", tr(QT_TRANSLATE_NOOP("Form1", "Show command line")),
+         &MainWindow::showc_Click);
+    item(options, "changedir", tr(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
+         &MainWindow::changedir_Click);
+    item(options, "ResetPRDir", tr(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
+         &MainWindow::ResetPRDir_Click);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) {
+        findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+void MainWindow::message(const QString& text) {
+    prompts_.message(this, text, programTitle(), MessageIcon::None);
+}
+
+// ---- launch options and the command line ----
+
+LaunchOptions MainWindow::launchOptions() const {
+    LaunchOptions o;
+    o.exePath = toLocal(Text1_->text());
+    o.gameDirectory = toLocal(Text5_->text());
+    o.mod = toLocal(Combo1_->currentText());
+    o.enableConsole = checkValue(Check1_);
+    o.fullscreen = checkValue(Check2_);
+    o.enableCheats = checkValue(Check3_);
+    o.additional = toLocal(Text2_->text());
+    o.skipIntro = checkValue(Check4_);
+    o.setMaxFps = checkValue(Check5_);
+    o.maxFps = toLocal(Text3_->text());
+    o.server = toLocal(Combo2_->currentText());
+    return o;
+}
+
+void MainWindow::generateCode() {
+    CommandLine = fromLocal(buildCommandLine(launchOptions()));
+}
+
+void MainWindow::Check5_Click() {
+    const CheckState value = checkValue(Check5_);
+    if (value == CheckState::Ticked) Text3_->setEnabled(true);
+    if (value == CheckState::Unticked) Text3_->setEnabled(false);
+}
+
+void MainWindow::closeif_Click() {
+    CloseAfterStart = false;
+    if (!closeif_->isChecked()) {
+        closeif_->setChecked(true);
+        CloseAfterStart = true;
+    }
+    if (!CloseAfterStart && closeif_->isChecked()) closeif_->setChecked(false);
+}
+
+void MainWindow::Command1_Click() {
+    try {
+        generateCode();
+        SaveExePath();
+        startDetached(toLocal(CommandLine));
+    } catch (const std::exception&) {
+        message(tr("Error! Bad exe filename, or invalid values!"));
+        return;
+    }
+    if (closeif_->isChecked()) quit_Click();
+}
+
+void MainWindow::run_Click() {
+    Command1_Click();
+}
+
+void MainWindow::Command7_Click() {
+    generateCode();
+    Frame4_->hide();
+    if (const auto wrap = previewWrap(CommandLine); wrap != Text4_->wordWrapMode()) {
+        // Emptied first, so the old line is not laid out again in the new mode.
+        Text4_->clear();
+        Text4_->setWordWrapMode(wrap);
+    }
+    Text4_->setPlainText(CommandLine);
+    Frame3_->move(twips(120), twips(120));
+    Frame3_->show();
+    Frame3_->raise();
+}
+
+void MainWindow::showc_Click() {
+    Command7_Click();
+}
+
+void MainWindow::Command8_Click() {
+    Frame3_->hide();
+    Frame4_->show();
+}
+
+// ---- settings files, startup and shutdown ----
+
+void MainWindow::SaveExePath() {
+    // A file that could not be read at start is kept as it is.
+    if (keepExePathFile_) return;
+    saveExePath(toLocal(programDir_), toLocal(Text1_->text()));
+}
+
+void MainWindow::SaveSettings() {
+    if (keepOtherSettingsFile_) return;
+    OtherSettings s;
+    s.closeAfterStart = closeif_->isChecked();
+    s.gameDirectory = toLocal(Text5_->text());
+    s.presetDirectory = toLocal(File1_->directory());
+    try {
+        saveOtherSettings(toLocal(programDir_), s);
+    } catch (const FileError&) {
+        // A settings file that cannot be written is ignored without a message.
+    }
+}
+
+void MainWindow::readExePathSetting() {
+    const QString path = fromLocal(readExePath(toLocal(programDir_)));
+    // Cut to fit the box, the path would be saved back shortened.
+    if (path.size() > Text1_->maxLength())
+        throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
+    Text1_->setText(path);
+}
+
+void MainWindow::cannotRead(const std::string& file, const FileError& error) {
+    prompts_.message(this, tr("Cannot read %1: %2").arg(fromLocal(file), fromLocal(error.reason())),
+                     programTitle(), MessageIcon::Exclamation);
+}
+
+void MainWindow::readOtherSettingsSetting() {
+    OtherSettingsRead read;
+    try {
+        read = readOtherSettings(toLocal(programDir_));
+    } catch (const FileError& e) {
+        // Read as if it held nothing, and never written over in this session.
+        cannotRead(otherSettingsFileOf(toLocal(programDir_)), e);
+        keepOtherSettingsFile_ = true;
+    }
+    // A game directory too long for its box would come back shortened or
+    // empty on the way out: the file counts as one that cannot be read.
+    if (fromLocal(read.gameDirectory).size() > Text5_->maxLength()) {
+        cannotRead(otherSettingsFileOf(toLocal(programDir_)),
+                   FileError("other.set: too long", false, std::strerror(EFBIG)));
+        keepOtherSettingsFile_ = true;
+        read = {};
+    }
+    if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
+    setWhole(Text5_, fromLocal(read.gameDirectory));
+    // The list starts at the program directory and moves on to the stored one
+    // when it accepts it; it is listed once, at the place it ends up.
+    const QString stored = fromLocal(read.presetDirectory);
+    const QString home = programDir_ + sep();
+    const QString first = stored.isEmpty() ? home : stored;
+    if (auto ahead = readAhead_ ? readAhead_->presets(first) : std::nullopt)
+        File1_->setDirectory(first, *ahead);
+    else if (stored.isEmpty() || !File1_->setDirectory(stored))
+        File1_->setDirectory(home);
+    GamePathWithoutExe = Text5_->text();
+}
+
+void MainWindow::showPathStarts() {
+    // A long path reads best from its start, as typed.
+    Text1_->setCursorPosition(0);
+    Text5_->setCursorPosition(0);
+}
+
+void MainWindow::Form_Load() {
+    Version = QString::fromLatin1(kVersion);
+    PresetVersion = QString::fromLatin1(kPresetFormatVersion.data(),
+                                        static_cast<qsizetype>(kPresetFormatVersion.size()));
+    setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
+    Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
+    loadFavorites();
+    try {
+        readExePathSetting();
+    } catch (const FileError& e) {
+        if (e.missing()) {
+            // First start: a failed read left the default path in Text1; store
+            // it and go no further. The preset list shows the program directory.
+            try {
+                SaveExePath();
+            } catch (const FileError&) {
+                // A read-only program directory: the launcher still opens.
+            }
+            File1_->setDirectory(programDir_ + sep());
+            if (!readAhead_) removeStaleTemporaries(toLocal(programDir_));
+            showPathStarts();
+            readAhead_ = nullptr;
+            return;
+        }
+        // A file that is there but cannot be read is no first start: taking it
+        // for one would write the default over the player's path.
+        cannotRead(exePathFileOf(toLocal(programDir_)), e);
+        keepExePathFile_ = true;
+        Text1_->clear();
+    }
+    readOtherSettingsSetting();
+    // The read-ahead clears them on its threads.
+    if (!readAhead_) {
+        removeStaleTemporaries(toLocal(programDir_));
+        if (File1_->directory() != programDir_)
+            removeStaleTemporaries(toLocal(File1_->directory()));
+    }
+    QuietScan = true;
+    Command13_Click();
+    QuietScan = false;
+    showPathStarts();
+    readAhead_ = nullptr;
+}
+
+void MainWindow::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    saveOnTheWayOut();
+    // The other windows go with the main window, without their own close handlers.
+    for (QObject* child : children())
+        if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) w->hide();
+    endProgram_();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void MainWindow::saveOnTheWayOut() {
+    try {
+        SaveExePath();
+    } catch (const FileError&) {
+        // Quitting never stops for a file that cannot be written.
+    }
+    SaveSettings();
+}
+
+void MainWindow::Command11_Click() {
+    saveOnTheWayOut();
+    if (prompts_.question(this, tr("Quit?"), programTitle())) close();
+}
+
+void MainWindow::quit_Click() {
+    saveOnTheWayOut();
+    close();
+}
+
+// ---- favourite servers ----
+
+void MainWindow::loadFavorites() {
+    Combo2_->clear();
+    Combo2_->clearEditText();
+    QStringList favorites =
+        readAhead_ ? readAhead_->favorites() : fromLocal(readFavorites(toLocal(programDir_)));
+    // An entry too long for the box could only be picked cut short; the file keeps it.
+    favorites.removeIf(
+        [this](const QString& entry) { return entry.size() > Combo2_->lineEdit()->maxLength(); });
+    setEntries(Combo2_, favorites);
+    Combo2_->setCurrentIndex(-1);
+    Combo2_->clearEditText();
+}
+
+void MainWindow::Command9_Click() {
+    try {
+        appendFavorite(toLocal(programDir_), toLocal(Combo2_->currentText()));
+    } catch (const FileError&) {
+        // Nothing is reported; the list is filled again from the unchanged file.
+    }
+    loadFavorites();
+}
+
+void MainWindow::clearfav_Click() {
+    try {
+        clearFavorites(toLocal(programDir_));
+    } catch (const FileError& e) {
+        // No file to delete is the same as an empty list; a file that stays
+        // would bring the servers back at the next start.
+        if (!e.missing()) {
+            prompts_.message(this, tr("Error while deleting favorite server list!"), programTitle(),
+                             MessageIcon::Exclamation);
+            return;
+        }
+    }
+    Combo2_->clear();
+    Combo2_->clearEditText();
+    message(tr("Favorite server list deleted!"));
+}
+
+// ---- mods, game directory and executable ----
+
+void MainWindow::Command13_Click() {
+    Combo1_->clear();
+    Combo1_->clearEditText();
+    // A full box takes no closing separator; the directory stays as it is.
+    if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep()) &&
+        setWhole(Text5_, Text5_->text() + sep()))
+        SaveSettings();
+    GamePathWithoutExe = Text5_->text();
+    if (GamePathWithoutExe.isEmpty()) {
+        message(tr("Game path not set!"));
+        return;
+    }
+    auto ahead = readAhead_ ? readAhead_->mods(GamePathWithoutExe) : std::nullopt;
+    const QStringList mods =
+        ahead ? std::move(*ahead) : fromLocal(findMods(toLocal(GamePathWithoutExe)));
+    setEntries(Combo1_, mods);
+    Combo1_->setCurrentIndex(-1);
+    Combo1_->clearEditText();
+    if (!QuietScan)
+        message(fromLocal(
+            modScanMessage(static_cast<std::size_t>(mods.size()), toLocal(GamePathWithoutExe))));
+}
+
+void MainWindow::Command12_Click() {
+    QString filters = tr("Morvane Executable file (*.exe)");
+#ifndef _WIN32
+    // The game's file may have no .exe ending here.
+    filters += QStringLiteral(";;") + tr("All files (*)");
+#endif
+    const auto chosen =
+        prompts_.openFile(this, filters, QStringLiteral("morvane.exe"), programDir_ + sep());
+    if (chosen) {
+        Text1_->setText(nativePath(*chosen));
+        showPathStarts();
+    }
+}
+
+void MainWindow::Command14_Click() {
+    if (!Form5_) {
+        Form5_ = new GameDirectoryWindow(prompts_, this);
+        connect(Form5_, &GameDirectoryWindow::directoryChosen, this, [this](const QString& dir) {
+            GamePathWithoutExe = dir;
+            Text5_->setText(dir);
+            Text5_->setCursorPosition(0);
+        });
+    }
+    if (!Form5_->isVisible()) Form5_->showCentred();
+}
+
+// ---- presets ----
+
+void MainWindow::SaveProfile() {
+    const std::string text = formatPreset(launchOptions());
+
+    const QString prompt = tr("Type the name of the new preset!") + QStringLiteral("\r\n") +
+                           tr("Note: Don't use the following characters: \\ / : * ? \" < > |");
+    PresetName = prompts_.input(this, prompt, tr("Preset name"), tr("My Morvane Preset"));
+    if (!PresetName.isEmpty()) {
+        const std::string name = toLocal(PresetName);
+        bool saved = isValidPresetName(name);
+        try {
+            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), name), text);
+        } catch (const FileError&) {
+            saved = false;
+        }
+        if (!saved) {
+            message(tr("Error while saving preset!"));
+            return;
+        }
+    }
+    File1_->refresh();
+}
+
+void MainWindow::LoadProfile() {
+    const std::string path = toLocal(joinPath(File1_->directory(), File1_->selectedName()));
+    const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
+        switch (field) {
+        case PresetField::Mod:
+            return setWhole(Combo1_, fromLocal(text));
+        case PresetField::EnableConsole:
+            setCheckValue(Check1_, check);
+            break;
+        case PresetField::Fullscreen:
+            setCheckValue(Check2_, check);
+            break;
+        case PresetField::Additional:
+            return setWhole(Text2_, fromLocal(text));
+        case PresetField::EnableCheats:
+            setCheckValue(Check3_, check);
+            break;
+        case PresetField::SkipIntro:
+            setCheckValue(Check4_, check);
+            break;
+        case PresetField::SetMaxFps:
+            setCheckValue(Check5_, check);
+            break;
+        case PresetField::MaxFps:
+            return setWhole(Text3_, fromLocal(text));
+        case PresetField::Server:
+            return setWhole(Combo2_, fromLocal(text));
+        }
+        return true;
+    };
+    // No selection names the directory itself, which cannot be read as a file.
+    switch (loadPreset(path, toLocal(PresetVersion), apply)) {
+    case PresetLoad::Loaded:
+        break;
+    case PresetLoad::BadHeader:
+        message(tr("Invalid or corrupted preset file!"));
+        break;
+    case PresetLoad::BadVersion:
+        message(tr("Invalid version!"));
+        break;
+    case PresetLoad::Failed:
+        message(tr("Error while loading preset!"));
+        break;
+    }
+}
+
+void MainWindow::Command2_Click() {
+    LoadProfile();
+}
+void MainWindow::File1_DblClick() {
+    LoadProfile();
+}
+void MainWindow::Command3_Click() {
+    SaveProfile();
+}
+
+void MainWindow::Command4_Click() {
+    PresetDirInput =
+        prompts_.input(this, tr("Set preset directory!"), tr("Set directory"), File1_->directory());
+    if (PresetDirInput.isEmpty()) return;
+    // Kept as typed, a relative answer would name another folder at the next
+    // start, from another working directory.
+    PresetDirInput = fromLocal(fromWorkingDirectory(toLocal(PresetDirInput), workingDirectory()));
+    if (!File1_->setDirectory(PresetDirInput)) message(tr("Invalid directory!"));
+}
+
+void MainWindow::changedir_Click() {
+    Command4_Click();
+}
+
+void MainWindow::ResetPRDir_Click() {
+    File1_->setDirectory(programDir_ + sep());
+}
+
+void MainWindow::Command5_Click() {
+    File1_->refresh();
+}
+
+void MainWindow::Command6_Click() {
+    const QString name = File1_->selectedName();
+    if (name.isEmpty()) {
+        message(tr("No file selected!"));
+    } else {
+        const QString path = joinPath(File1_->directory(), name);
+        if (prompts_.question(this, tr("Delete file? (") + path + QLatin1Char(')'),
+                              programTitle())) {
+            try {
+                deleteFile(toLocal(path));
+            } catch (const FileError&) {
+                // The list is re-read below, so a file that stayed is still shown.
+            }
+        }
+    }
+    File1_->refresh();
+}
+
+// ---- information windows ----
+
+void MainWindow::Command10_Click() {
+    if (!Form2_) {
+        Form2_ = new AboutWindow(
+            prompts_, Version, [this] { return openWebsite(); }, this);
+        connect(Form2_, &AboutWindow::readmeRequested, this,
+                [this] { ReadmeViewer::open(this, prompts_, programDir_); });
+        connect(Form2_, &AboutWindow::left, this, [this] { show(); });
+    }
+    Form2_->showCentred();
+}
+
+bool MainWindow::openWebsite() {
+    return openUrl_(QString::fromLatin1(kProjectWebsite));
+}
+
+void MainWindow::Command15_Click() {
+    if (!openWebsite())
+        prompts_.message(this, tr("Shell32.dll not found!"), tr("Error!"),
+                         MessageIcon::Exclamation);
+}
+
+} // namespace morvane

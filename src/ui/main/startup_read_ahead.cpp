@@ -1,0 +1,91 @@
+#include "main/startup_read_ahead.h"
+
+#include "favorites/favorites_file.h"
+#include "forms/widgets.h"
+#include "mods/mod_scan.h"
+#include "presets/preset_list.h"
+#include "storage/paths.h"
+#include "storage/settings_files.h"
+#include "storage/text_file.h"
+
+namespace morvane {
+
+namespace {
+
+OtherSettingsRead storedSettings(const std::string& programDir) {
+    try {
+        return readOtherSettings(programDir);
+    } catch (const FileError&) {
+        return {}; // the load sequence reports it; nothing to read ahead
+    }
+}
+
+} // namespace
+
+StartupReadAhead::StartupReadAhead(const std::string& programDir) {
+    favorites_ = std::async(std::launch::async, [programDir] {
+        removeStaleTemporaries(programDir);
+        return fromLocal(readFavorites(programDir));
+    });
+    const OtherSettingsRead stored = storedSettings(programDir);
+    // The list goes to the stored directory when it can be listed, else to
+    // the program directory, as the load sequence does.
+    presets_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
+        Listed out;
+        std::optional<std::vector<std::string>> names;
+        if (!dir.empty() && (names = listPresets(dir))) {
+            out.directory = fromLocal(dir);
+        } else {
+            const std::string home = programDir + kSeparator;
+            names = listPresets(home);
+            out.directory = fromLocal(home);
+        }
+        if (names) {
+            out.names = fromLocal(*names);
+            out.listed = true;
+        }
+        return out;
+    });
+    // Off the path of the list: a second reading of a large preset directory.
+    if (!stored.presetDirectory.empty())
+        cleanup_ = std::async(std::launch::async,
+                              [dir = stored.presetDirectory] { removeStaleTemporaries(dir); });
+    // The scan runs on the game directory with its closing separator.
+    std::string game = stored.gameDirectory;
+    if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
+    mods_ = std::async(std::launch::async, [game] {
+        Listed out;
+        if (game.empty()) return out;
+        out.directory = fromLocal(game);
+        out.names = fromLocal(findMods(game));
+        out.listed = true;
+        return out;
+    });
+}
+
+StartupReadAhead::~StartupReadAhead() {
+    for (auto* f : {&presets_, &mods_})
+        if (f->valid()) f->wait();
+    if (favorites_.valid()) favorites_.wait();
+    if (cleanup_.valid()) cleanup_.wait();
+}
+
+QStringList StartupReadAhead::favorites() {
+    return favorites_.valid() ? favorites_.get() : QStringList();
+}
+
+std::optional<QStringList> StartupReadAhead::presets(const QString& directory) {
+    if (!presets_.valid()) return std::nullopt;
+    Listed got = presets_.get();
+    if (!got.listed || got.directory != directory) return std::nullopt;
+    return std::move(got.names);
+}
+
+std::optional<QStringList> StartupReadAhead::mods(const QString& gameDirectory) {
+    if (!mods_.valid()) return std::nullopt;
+    Listed got = mods_.get();
+    if (!got.listed || got.directory != gameDirectory) return std::nullopt;
+    return std::move(got.names);
+}
+
+} // namespace morvane

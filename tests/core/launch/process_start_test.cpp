@@ -1,0 +1,298 @@
+#include "launch/process_start.h"
+
+#include "fixtures/game_helper.h"
+#include "launch/command_line.h"
+#include "storage/paths.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using V = std::vector<std::string>;
+
+TEST(SplitArguments, SplitsAsTheWindowsRuntimeDoes) {
+    const struct {
+        const char* text;
+        V expected;
+    } cases[] = {
+        {" +seta a 1  +vid_restart ", V{"+seta", "a", "1", "+vid_restart"}},
+        {"\"two words\" x", V{"two words", "x"}},
+        {"a\"b c\"d", V{"ab cd"}},
+        {"\"\"", V{""}},
+        {"\"a\"\"b\"", V{"a\"b"}},
+        {"a\\\\b", V{"a\\\\b"}},
+        {"a\\\"b", V{"a\"b"}},
+        {"a\\\\\"b c\"", V{"a\\b c"}},
+        {"a\\\\\\\"b", V{"a\\\"b"}},
+        {"\"unclosed rest", V{"unclosed rest"}},
+        {"tab\tseparated", V{"tab", "separated"}},
+        {"", V{}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitArguments(c.text), c.expected) << c.text;
+}
+
+TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
+    static std::string executable;
+    const auto isExe = [](const std::string& p) {
+        return p == executable ? ProgramCheck::Executable : ProgramCheck::NotExecutable;
+    };
+    executable = "/opt/My Games/morvane";
+    auto r = resolveCommandLine("/opt/My Games/morvane +set fs_game x", isExe);
+    EXPECT_EQ(r.program, "/opt/My Games/morvane");
+    EXPECT_EQ(r.arguments, (V{"+set", "fs_game", "x"}));
+
+    // Without any executable prefix, the text before the first blank.
+    executable = "none";
+    r = resolveCommandLine("/opt/My Games/morvane +x", isExe);
+    EXPECT_EQ(r.program, "/opt/My");
+    EXPECT_EQ(r.arguments, (V{"Games/morvane", "+x"}));
+
+    r = resolveCommandLine(" +seta x 1", isExe);
+    EXPECT_EQ(r.program, "");
+}
+
+TEST(ResolveCommandLine, AsksEachPrefixBeforeABlankInTurnUntilOneIsTooLong) {
+    static V asked;
+    static std::size_t tooLong;
+    const auto check = [](const std::string& p) {
+        asked.push_back(p);
+        return p.size() >= tooLong ? ProgramCheck::TooLong : ProgramCheck::NotExecutable;
+    };
+    const struct {
+        const char* line;
+        std::size_t tooLong;
+        V asked;
+        const char* program;
+    } cases[] = {
+        {"/opt/My  Games/x +y ", 100,
+         V{"/opt/My", "/opt/My ", "/opt/My  Games/x", "/opt/My  Games/x +y",
+           "/opt/My  Games/x +y "},
+         "/opt/My"},
+        {" a b", 100, V{" a", " a b"}, ""},
+        {"a b c d e", 5, V{"a", "a b", "a b c"}, "a"},
+        {"long b c", 1, V{"long"}, "long"},
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        tooLong = c.tooLong;
+        const ProgramAndArguments r = resolveCommandLine(c.line, check);
+        EXPECT_EQ(asked, c.asked) << c.line;
+        EXPECT_EQ(r.program, c.program) << c.line;
+        const std::string_view rest = std::string_view(c.line).substr(r.program.size());
+        EXPECT_EQ(r.arguments, splitArguments(rest)) << c.line;
+    }
+}
+
+#ifndef _WIN32
+TEST(CheckProgramFile, TellsPathsTooLongForTheSystemApart) {
+    test::TempDir dir;
+    const std::string game = dir / "morvane";
+    test::installGame(game);
+    const std::string overlong(NAME_MAX + 1, 'n');
+    std::filesystem::create_symlink(dir / overlong, dir.path() / "link");
+    std::string deep = dir.str();
+    while (deep.size() < PATH_MAX)
+        deep += "/d";
+    const struct {
+        std::string path;
+        ProgramCheck expected;
+    } cases[] = {
+        {game, ProgramCheck::Executable},
+        {dir / "missing", ProgramCheck::NotExecutable},
+        {dir.str(), ProgramCheck::NotExecutable},
+        {"", ProgramCheck::NotExecutable},
+        {dir / overlong, ProgramCheck::TooLong},
+        {dir / (overlong + "/morvane"), ProgramCheck::TooLong},
+        {deep, ProgramCheck::TooLong},
+        // The name is short; only the link's target is too long.
+        {dir / "link", ProgramCheck::NotExecutable},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(checkProgramFile(c.path), c.expected) << c.path.substr(0, 200);
+}
+
+TEST(StartDetached, ProgramIsFoundPastALinkToANameTooLong) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    std::filesystem::create_symlink(dir / std::string(NAME_MAX + 1, 'n'), dir.path() / "game");
+    test::installGame(dir / "game x");
+    startDetached(dir / "game x +seta a 1");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (V{"+seta", "a", "1"}));
+}
+#endif
+
+TEST(StartDetached, LongLinesOfAMissingProgramFailAsUsual) {
+    test::TempDir dir;
+    constexpr std::size_t kLength = 32767; // the longest line a Windows start takes
+    const auto filled = [&](std::string line, const std::string& piece) {
+        while (line.size() < kLength)
+            line += piece;
+        line.resize(kLength);
+        return line;
+    };
+    const struct {
+        const char* what;
+        std::string line;
+    } cases[] = {
+        {"arguments after a missing program", filled(dir / "no-such-game", " +seta a 1")},
+        {"one word", filled(dir.str(), "a")},
+        {"a name too long, then blanks", filled(dir / std::string(300, 'n'), " x")},
+        {"short names past the path limit", filled(dir.str(), "/d d")},
+        {"blanks only", std::string(kLength, ' ')},
+    };
+    for (const auto& c : cases)
+        EXPECT_THROW(startDetached(c.line), StartError) << c.what;
+#ifndef _WIN32
+    EXPECT_EQ(test::zombieChildren(), 0);
+#endif
+}
+
+TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    const std::string game = joinPath(joinPath(joinPath(dir.str(), "My Games"), "Morvane Folder"),
+                                      std::string("morvane") + test::kProgramSuffix);
+    test::installGame(game);
+
+    LaunchOptions o;
+    o.exePath = game;
+    o.mod = "mymod";
+    o.enableConsole = CheckState::Ticked;
+    o.fullscreen = CheckState::Unticked;
+    o.additional = "+exec custom.cfg";
+    o.setMaxFps = CheckState::Ticked;
+    o.maxFps = "120";
+    o.server = "myserver";
+    startDetached(buildCommandLine(o));
+
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (V{"+set",
+                               "fs_game",
+                               "mymod",
+                               "+seta",
+                               "com_allowConsole",
+                               "1",
+                               "+seta",
+                               "r_fullscreen",
+                               "0",
+                               "+vid_restart",
+                               "+seta",
+                               "net_allowCheats",
+                               "1",
+                               "+exec",
+                               "custom.cfg",
+                               "+seta",
+                               "g_skipIntro",
+                               "1",
+                               "+seta",
+                               "com_unlock_timingMethod",
+                               "1",
+                               "+seta",
+                               "com_unlock_maxFPS",
+                               "120",
+                               "+seta",
+                               "com_unlockFPS",
+                               "1",
+                               "+connect",
+                               "myserver"}));
+    EXPECT_EQ(runs[0].cwd, std::filesystem::current_path().string()) << "no working directory set";
+}
+
+TEST(StartDetached, ShellSyntaxArrivesAsPlainArguments) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    const std::string game = dir / (std::string("morvane") + test::kProgramSuffix);
+    test::installGame(game);
+    const std::string marker = dir / "touched";
+#ifdef _WIN32
+    const std::string extra =
+        "& echo x > " + marker + " | type nul > " + marker + " && %COMSPEC% /c echo x > " + marker;
+    const char* first = "&";
+#else
+    const std::string extra = "; touch " + marker + " $(touch " + marker + ") | cat `touch " +
+                              marker + "` && touch " + marker;
+    const char* first = ";";
+#endif
+    startDetached(game + " " + extra);
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, splitArguments(extra));
+    EXPECT_EQ(runs[0].args.front(), first);
+    EXPECT_FALSE(test::exists(marker));
+}
+
+TEST(StartDetached, FailuresAreReportedAndLeaveNoZombie) {
+    test::TempDir dir;
+    EXPECT_THROW(startDetached(dir / "no-such-game +x"), StartError);
+    EXPECT_THROW(startDetached(""), StartError);
+    EXPECT_THROW(startDetached(" +seta a 1"), StartError);
+    // Windows tells a program by its name and contents, POSIX by the execute bit.
+    const std::string data = dir / (std::string("not-executable") + test::kProgramSuffix);
+    test::writeBytes(data, "data");
+    EXPECT_THROW(startDetached(data), StartError);
+    EXPECT_THROW(startDetached(dir.str()), StartError) << "a directory is no program";
+
+    test::GameRecorder recorder;
+    const std::string game = dir / (std::string("morvane") + test::kProgramSuffix);
+    test::installGame(game);
+    for (int i = 0; i < 5; ++i)
+        startDetached(game + " run" + std::to_string(i));
+    const auto runs = recorder.wait(5);
+    EXPECT_EQ(runs.size(), 5u);
+#ifdef _WIN32
+    // The Windows counterpart of a zombie: a process object kept alive by a
+    // handle the launcher never closed.
+    for (const auto& run : runs)
+        EXPECT_FALSE(test::processObjectLingers(run.pid)) << run.pid;
+#else
+    EXPECT_EQ(test::zombieChildren(), 0);
+#endif
+}
+
+#ifdef _WIN32
+// CreateProcess gets the whole line, unquoted path and all, and the game sees
+// it unchanged, minimised, with the arguments the POSIX start would give it.
+TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
+    test::TempDir dir;
+    const std::string folder = joinPath(joinPath(dir.str(), "Program Files"), "Morvane Game");
+    const std::string games[] = {joinPath(folder, "morvane.exe"), joinPath(dir.str(), "game.exe")};
+    for (const std::string& game : games)
+        test::installGame(game);
+    // A folder named like the path up to a blank is passed over, as Windows does.
+    std::filesystem::create_directories(joinPath(dir.str(), "Program"));
+    const std::string rests[] = {
+        " +set fs_game mymod +seta r_fullscreen 1 +vid_restart",
+        "  +exec \"my config.cfg\" +say a\\\"b \"c\"\"d\" e\\\\\"f g\"",
+        "",
+    };
+    for (const std::string& game : games) {
+        for (const std::string& rest : rests) {
+            test::GameRecorder recorder;
+            const std::string line = game + rest;
+            startDetached(line);
+            const auto runs = recorder.wait(1);
+            ASSERT_EQ(runs.size(), 1u) << line;
+            const test::GameRun& run = runs[0];
+
+            const bool wineQuotes = test::underWine() && game.find(' ') != std::string::npos;
+            EXPECT_EQ(run.commandLine, wineQuotes ? "\"" + game + "\"" + rest : line);
+            const ProgramAndArguments resolved = resolveCommandLine(line, &checkProgramFile);
+            EXPECT_EQ(resolved.program, game);
+            EXPECT_EQ(resolved.arguments, splitArguments(rest));
+            EXPECT_EQ(run.args, resolved.arguments) << line;
+            EXPECT_TRUE(run.startFlags & STARTF_USESHOWWINDOW) << line;
+            EXPECT_EQ(run.showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED)) << line;
+            EXPECT_EQ(run.cwd, std::filesystem::current_path().string()) << line;
+        }
+    }
+}
+#endif
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,88 @@
+#include "mods/mod_scan.h"
+
+#include "fixtures/test_support.h"
+#include "storage/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace morvane {
+namespace {
+
+using test::TempDir;
+using V = std::vector<std::string>;
+
+TEST(ModScan, FindsSubDirectoriesWithAVisibleLowerCaseArchive) {
+    TempDir game;
+    test::writeBytes(game / "mymod/data.pk4", "x");
+    test::writeBytes(game / "base/pak000.pk4", "x");
+    test::writeBytes(game / "Another/readme.txt", "x");
+    test::writeBytes(game / "Another/z.pk4", "x");
+    test::writeBytes(game / "caps/DATA.PK4", "x");
+    test::writeBytes(game / "hiddenonly/.secret.pk4", "x");
+    ASSERT_TRUE(test::markHidden(game / "hiddenonly/.secret.pk4"));
+    test::writeBytes(game / "deeper/sub/data.pk4", "x");
+    test::writeBytes(game / "short/pk4", "x");
+    test::writeBytes(game / "top.pk4", "x");
+    std::filesystem::create_directories(game / "empty");
+    std::filesystem::create_directories(game / "dirarchive/folder.pk4");
+    const std::string dir = game.str() + kSeparator;
+    EXPECT_EQ(findMods(dir), (V{"Another", "base", "mymod"}));
+    EXPECT_EQ(findMods(game.str()), (V{"Another", "base", "mymod"})) << "without the separator";
+}
+
+TEST(ModScan, MissingOrUnlistableDirectoryHasNoMods) {
+    TempDir game;
+    EXPECT_EQ(findMods(game / "missing/"), V{});
+    EXPECT_EQ(findMods(""), V{});
+    test::writeBytes(game / "file", "x");
+    EXPECT_EQ(findMods(game / "file"), V{});
+}
+
+#ifdef _WIN32
+// Windows hides by attribute, not by name: a hidden or system archive makes no
+// mod, a read-only or archive-flagged one does, and so does a dot name.
+TEST(ModScan, WindowsAttributesDecideWhatIsHidden) {
+    const struct {
+        const char* folder;
+        const char* file;
+        DWORD attributes;
+    } cases[] = {
+        {"hidden", "data.pk4", FILE_ATTRIBUTE_HIDDEN},
+        {"system", "data.pk4", FILE_ATTRIBUTE_SYSTEM},
+        {"hiddensystem", "data.pk4", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        {"readonly", "data.pk4", FILE_ATTRIBUTE_READONLY},
+        {"archive", "data.pk4", FILE_ATTRIBUTE_ARCHIVE},
+        {"dotname", ".data.pk4", FILE_ATTRIBUTE_NORMAL},
+    };
+    TempDir game;
+    for (const auto& c : cases) {
+        const std::string file = joinPath(joinPath(game.str(), c.folder), c.file);
+        test::writeBytes(file, "x");
+        ASSERT_TRUE(SetFileAttributesA(file.c_str(), c.attributes)) << c.folder;
+    }
+    // Wine reports Unix dot files as hidden; Windows itself goes by the attribute alone.
+    const std::string dotFile = joinPath(joinPath(game.str(), "dotname"), ".data.pk4");
+    const bool dotHidden = GetFileAttributesA(dotFile.c_str()) & FILE_ATTRIBUTE_HIDDEN;
+    const V expected = dotHidden ? V{"archive", "readonly"} : V{"archive", "dotname", "readonly"};
+    EXPECT_EQ(findMods(game.str() + "\\"), expected);
+}
+#else
+// Creating symbolic links on Windows needs rights a test cannot count on.
+TEST(ModScan, SymlinkedFoldersCountOnceAndLoopsDoNotStopIt) {
+    TempDir game;
+    test::writeBytes(game / "mod/a.pk4", "x");
+    std::filesystem::create_directory_symlink(game.path(), game.path() / "loop");
+    std::filesystem::create_directory_symlink(game.path() / "mod", game.path() / "linked");
+    EXPECT_EQ(findMods(game.str()), (V{"linked", "mod"}));
+}
+#endif
+
+TEST(ModScan, MessageWording) {
+    EXPECT_EQ(modScanMessage(2, "C:\\Games\\Morvane\\"),
+              "2 folders found in C:\\Games\\Morvane\\ directory");
+    EXPECT_EQ(modScanMessage(1, "/g/"), "1 folders found in /g/ directory");
+    EXPECT_EQ(modScanMessage(0, "/g/"), "0 folders found in /g/ directory");
+}
+
+} // namespace
+} // namespace morvane

@@ -1,0 +1,125 @@
+// Favourite servers and the mod scan through the main window.
+#include "fixtures/ui_fixture.h"
+
+#include <QAbstractButton>
+
+namespace morvane::test {
+namespace {
+
+using FavoritesTest = WindowTest;
+using ModScanTest = WindowTest;
+
+TEST_F(FavoritesTest, SaveAddsTheServerLastAndBlanksTheBox) {
+    open();
+    combo("Combo2")->setEditText("10.0.0.1");
+    get<QAbstractButton>("Command9")->click();
+    EXPECT_EQ(file("favorites.lst"), "\"10.0.0.1\"");
+    EXPECT_EQ(items("Combo2"), QStringList{"10.0.0.1"});
+    EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
+
+    for (const char* server : {"10.0.0.1", "", "host, with comma"}) {
+        combo("Combo2")->setEditText(server);
+        window->Command9_Click();
+    }
+    EXPECT_EQ(file("favorites.lst"),
+              "\"10.0.0.1\"\r\n\"10.0.0.1\"\r\n\"\"\r\n\"host, with comma\"");
+    EXPECT_EQ(items("Combo2"), (QStringList{"10.0.0.1", "10.0.0.1", "", "host, with comma"}));
+    EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
+TEST_F(FavoritesTest, HandMadeLineWithAnUnquotedCommaGivesTwoEntries) {
+    writeBytes(programDir / "favorites.lst", "\"a.example\",b.example\r\n\"c\"");
+    open();
+    EXPECT_EQ(items("Combo2"), (QStringList{"a.example", "b.example", "c"}));
+}
+
+TEST_F(FavoritesTest, EntryLongerThanTheBoxIsLeftOutAndKeptInTheFile) {
+    const std::string atLimit(32767, 'a');
+    const std::string bytes =
+        "\"first\"\r\n\"" + std::string(32768, 'o') + "\"\r\n\"" + atLimit + "\"\r\n\"last\"";
+    writeBytes(programDir / "favorites.lst", bytes);
+    open();
+    EXPECT_EQ(items("Combo2"), (QStringList{"first", q(atLimit), "last"}));
+    combo("Combo2")->setCurrentIndex(1);
+    EXPECT_EQ(combo("Combo2")->currentText(), q(atLimit)) << "picked whole";
+
+    combo("Combo2")->setEditText("new");
+    get<QAbstractButton>("Command9")->click();
+    EXPECT_EQ(file("favorites.lst"), bytes + "\r\n\"new\"");
+    EXPECT_EQ(items("Combo2"), (QStringList{"first", q(atLimit), "last", "new"}));
+}
+
+TEST_F(FavoritesTest, ClearDeletesTheFileEmptiesTheBoxAndSaysSo) {
+    writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
+    open();
+    combo("Combo2")->setEditText("typed");
+    action("clearfav")->trigger();
+    EXPECT_FALSE(exists(programDir / "favorites.lst"));
+    EXPECT_EQ(combo("Combo2")->count(), 0);
+    EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
+    EXPECT_EQ(prompts.messages(), QStringList{"Favorite server list deleted!"});
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
+    // Without a file, the same: nothing to delete is an empty list.
+    action("clearfav")->trigger();
+    EXPECT_EQ(prompts.messages().size(), 2);
+    window.reset();
+    open();
+    EXPECT_EQ(combo("Combo2")->count(), 0);
+}
+
+TEST_F(FavoritesTest, FolderInTheFilesPlaceSurvivesSaveToFavorites) {
+    std::filesystem::create_directory(programDir / "favorites.lst");
+    open();
+    combo("Combo2")->setEditText("new");
+    window->Command9_Click();
+    EXPECT_TRUE(std::filesystem::is_directory(programDir / "favorites.lst"));
+}
+
+TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
+    TempDir game;
+    writeBytes(game / "mymod/data.pk4", "x");
+    writeBytes(game / "base/pak.pk4", "x");
+    writeBytes(game / "caps/DATA.PK4", "x");
+    writeBytes(game / "hidden/.h.pk4", "x");
+    writeBytes(game / "deep/sub/data.pk4", "x");
+    open();
+    const QString dir = q(game.str());
+    text("Text5")->setText(dir);
+    combo("Combo1")->setEditText("typed");
+    get<QAbstractButton>("Command13")->click();
+    EXPECT_EQ(text("Text5")->text(), dir + nativeSep());
+    EXPECT_EQ(window->GamePathWithoutExe, dir + nativeSep());
+    EXPECT_EQ(items("Combo1"), (QStringList{"base", "mymod"}));
+    EXPECT_TRUE(combo("Combo1")->currentText().isEmpty());
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"2 folders found in " + dir + nativeSep() + " directory"});
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
+    EXPECT_EQ(file("other.set"),
+              "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
+
+    // Already complete: nothing is added and other.set is not written again.
+    std::filesystem::remove(programDir / "other.set");
+    window->Command13_Click();
+    EXPECT_EQ(text("Text5")->text(), dir + nativeSep());
+    EXPECT_FALSE(exists(programDir / "other.set"));
+    EXPECT_EQ(items("Combo1"), (QStringList{"base", "mymod"})) << "a second scan does not double";
+}
+
+TEST_F(ModScanTest, EmptyOrMissingGameDirectory) {
+    open();
+    combo("Combo1")->setEditText("typed mod");
+    window->Command13_Click();
+    EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+    EXPECT_TRUE(combo("Combo1")->currentText().isEmpty());
+    EXPECT_FALSE(exists(programDir / "other.set"));
+
+    const QString missing = q(programDir / "no-such-game") + nativeSep();
+    text("Text5")->setText(missing);
+    window->Command13_Click();
+    EXPECT_EQ(prompts.messages().last(), "0 folders found in " + missing + " directory");
+    EXPECT_EQ(combo("Combo1")->count(), 0);
+}
+
+} // namespace
+} // namespace morvane::test

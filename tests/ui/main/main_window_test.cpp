@@ -1,0 +1,218 @@
+#include "fixtures/ui_fixture.h"
+#include "main/main_window_layout.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace morvane::test {
+namespace {
+
+using MainWindowTest = WindowTest;
+
+QString captionOf(QWidget* w) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    return {};
+}
+
+TEST_F(MainWindowTest, EveryControlHasItsNameCaptionAndPlace) {
+    open(false);
+    const WindowLayout& layout = mainWindowLayout();
+    ASSERT_EQ(layout.count, 38);
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        QWidget* w = get(c.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15))
+            << c.name;
+        EXPECT_EQ(captionOf(w), QString::fromLatin1(c.caption)) << c.name;
+        EXPECT_EQ(w->parentWidget()->objectName(),
+                  c.parent ? QString::fromLatin1(c.parent) : QStringLiteral("client"))
+            << c.name;
+    }
+    // A few rows checked against the window's own numbers, not the table.
+    EXPECT_EQ(get("Frame4")->geometry(), QRect(232, 8, 305, 81));
+    EXPECT_EQ(get("Command1")->geometry(), QRect(384, 368, 145, 49));
+    EXPECT_EQ(get<QGroupBox>("Frame1")->title(), "Run options");
+    EXPECT_EQ(get("Command13")->toolTip(), "Find installed mods");
+    EXPECT_EQ(window->width(), 537);
+    EXPECT_EQ(window->height(), 423 + window->menuBar()->sizeHint().height());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
+    open(false);
+    const LaunchOptions o = window->launchOptions();
+    EXPECT_EQ(o.exePath, "morvane.exe");
+    EXPECT_EQ(o.mod, "");
+    EXPECT_EQ(o.enableConsole, CheckState::Unticked);
+    EXPECT_EQ(o.fullscreen, CheckState::Ticked);
+    EXPECT_EQ(o.enableCheats, CheckState::Ticked);
+    EXPECT_EQ(o.additional, "");
+    EXPECT_EQ(o.skipIntro, CheckState::Ticked);
+    EXPECT_EQ(o.setMaxFps, CheckState::Unticked);
+    EXPECT_EQ(o.maxFps, "60");
+    EXPECT_EQ(o.server, "");
+    EXPECT_FALSE(text("Text3")->isEnabled());
+    EXPECT_TRUE(get<QPlainTextEdit>("Text4")->isReadOnly());
+    EXPECT_TRUE(get("Frame3")->isHidden());
+    EXPECT_TRUE(combo("Combo1")->isEditable());
+    EXPECT_TRUE(combo("Combo2")->isEditable());
+    EXPECT_EQ(window->CloseAfterStart, false);
+    EXPECT_EQ(window->Version, "");
+}
+
+TEST_F(MainWindowTest, MenuBarHoldsEveryItemUnchecked) {
+    open(false);
+    const auto menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "File");
+    EXPECT_EQ(menus[1]->text(), "Options");
+    const struct {
+        const char* name;
+        const char* caption;
+        int menu;
+    } items[] = {{"run", "Run game!", 0},
+                 {"quit", "Quit", 0},
+                 {"closeif", "Close launcher after game started", 1},
+                 {"clearfav", "Clear favorite server list", 1},
+                 {"showc", "Show command line", 1},
+                 {"changedir", "Change preset directory", 1},
+                 {"ResetPRDir", "Reset default preset directory", 1}};
+    for (const auto& item : items) {
+        QAction* a = action(item.name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), item.caption);
+        EXPECT_TRUE(menus[item.menu]->menu()->actions().contains(a)) << item.name;
+        EXPECT_FALSE(a->isChecked());
+        EXPECT_TRUE(a->isEnabled() && a->isVisible());
+        EXPECT_TRUE(a->shortcut().isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, EveryBoxIsAnnouncedByWhatItIsFor) {
+    open(false);
+    const struct {
+        const char* label;
+        const char* box;
+    } buddies[] = {{"Label1", "Text1"},  {"Label6", "Text5"}, {"Label2", "Combo1"},
+                   {"Label4", "Combo2"}, {"Label5", "Text2"}, {"Label3", "Text3"}};
+    for (const auto& b : buddies)
+        EXPECT_EQ(get<QLabel>(b.label)->buddy(), get(b.box)) << b.label;
+    for (const char* name : {"File1", "Text4", "Text3", "Command12", "Command14"})
+        EXPECT_FALSE(get(name)->accessibleName().isEmpty()) << name;
+}
+
+TEST_F(MainWindowTest, EveryCaptionFitsItsBox) {
+    open(false);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QFontMetrics fm(w->font());
+        const std::string name = w->objectName().toStdString();
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap()) {
+            EXPECT_LE(fm.horizontalAdvance(label->text()), w->width()) << name;
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            EXPECT_LE(box->sizeHint().width(), w->width()) << name;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_LE(fm.horizontalAdvance(button->text()) + 4, w->width()) << name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, RunGameIsFirstInTabOrderAndHoldsTheFocus) {
+    open(false);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }, 1000));
+    EXPECT_EQ(QApplication::focusWidget(), get("Command1"));
+    EXPECT_EQ(get("Command1")->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    window->hide();
+}
+
+TEST_F(MainWindowTest, MaxFpsBoxFollowsItsCheckBoxAlsoWhenCodeSetsIt) {
+    open(false);
+    QCheckBox* box = check("Check5");
+    QLineEdit* fps = text("Text3");
+    fps->setText("144");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_TRUE(fps->isEnabled());
+    box->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(fps->isEnabled());
+    EXPECT_EQ(fps->text(), "144");
+    box->setCheckState(Qt::Checked);
+    EXPECT_TRUE(fps->isEnabled());
+    box->setCheckState(Qt::PartiallyChecked); // greyed: the box stays as it was
+    EXPECT_TRUE(fps->isEnabled());
+}
+
+TEST_F(MainWindowTest, CloseAfterStartItemFlipsOncePerClick) {
+    open(false);
+    QAction* item = action("closeif");
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(window->CloseAfterStart);
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(window->CloseAfterStart);
+    window->closeif_Click();
+    EXPECT_TRUE(item->isChecked());
+}
+
+TEST_F(MainWindowTest, GenerateCodeReadsTheControls) {
+    open(false);
+    text("Text1")->setText("C:\\Games\\Morvane\\morvane.exe");
+    combo("Combo1")->setEditText("mymod");
+    check("Check1")->setCheckState(Qt::Checked);
+    check("Check2")->setCheckState(Qt::Unchecked);
+    text("Text2")->setText("+exec custom.cfg");
+    check("Check5")->setCheckState(Qt::Checked);
+    text("Text3")->setText("120");
+    combo("Combo2")->setEditText("myserver");
+    window->generateCode();
+    EXPECT_EQ(window->CommandLine,
+              "C:\\Games\\Morvane\\morvane.exe +set fs_game mymod +seta com_allowConsole 1 "
+              "+seta r_fullscreen 0 +vid_restart +seta net_allowCheats 1 +exec custom.cfg "
+              "+seta g_skipIntro 1 +seta com_unlock_timingMethod 1 +seta com_unlock_maxFPS 120 "
+              "+seta com_unlockFPS 1 +connect myserver");
+}
+
+TEST_F(MainWindowTest, PreviewShowsTheLineOfItsOpeningAndGivesTheFrameBack) {
+    open();
+    const QString exe = text("Text1")->text();
+    EXPECT_EQ(exe, q(programDir.str()) + nativeSep() + "morvane.exe");
+    auto* preview = get<QPlainTextEdit>("Text4");
+
+    get<QAbstractButton>("Command7")->click();
+    EXPECT_EQ(preview->toPlainText(), exe + " +seta r_fullscreen 1 +vid_restart +seta "
+                                            "net_allowCheats 1 +seta g_skipIntro 1");
+    EXPECT_FALSE(get("Frame3")->isHidden());
+    EXPECT_EQ(get("Frame3")->geometry(), QRect(8, 8, 521, 353));
+    EXPECT_TRUE(get("Frame4")->isHidden());
+
+    // A change is not shown until the preview is opened again.
+    check("Check1")->setCheckState(Qt::Checked);
+    window->generateCode();
+    EXPECT_FALSE(preview->toPlainText().contains("com_allowConsole"));
+    action("showc")->trigger();
+    EXPECT_TRUE(preview->toPlainText().contains("+seta com_allowConsole 1"));
+
+    get<QAbstractButton>("Command8")->click();
+    EXPECT_TRUE(get("Frame3")->isHidden());
+    EXPECT_FALSE(get("Frame4")->isHidden());
+    EXPECT_TRUE(text("Text1")->isEnabled());
+    get<QAbstractButton>("Command8")->click(); // closing while closed changes nothing
+    EXPECT_FALSE(get("Frame4")->isHidden());
+}
+
+} // namespace
+} // namespace morvane::test
