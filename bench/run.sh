@@ -5,13 +5,13 @@
 # prints medians and the ratio against its baseline measured in the same run;
 # at the end one table per pass gathers every comparison.
 #
-#   bench/run.sh          # 15 runs of each comparison (about 8 minutes on 15 cores)
+#   bench/run.sh          # 15 runs of each comparison (about 7 minutes on 15 cores)
 #   RUNS=31 bench/run.sh  # more runs of each
 #
 # The benchmarks with windows need an X server: this script starts its own
 # Xvfb on a free display and stops it at the end. Timings are not tests:
 # nothing here fails because a figure misses its target. Give it a quiet
-# machine, with some 2 GB free under the temporary directory.
+# machine, with 1 GB free under the temporary directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
