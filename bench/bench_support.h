@@ -28,7 +28,7 @@ inline double median(std::vector<double> v) {
 
 inline void printTimes(const char* label, const std::vector<double>& ms) {
     const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
-    std::printf("  %-34s median %9.2f ms   (min %.2f, max %.2f, %zu runs)\n", label, median(ms),
+    std::printf("  %-38s median %9.2f ms   (min %.2f, max %.2f, %zu runs)\n", label, median(ms),
                 *lo, *hi, ms.size());
 }
 
@@ -37,17 +37,17 @@ inline void printRatio(const char* label, const std::vector<double>& subject,
                        const std::vector<double>& baseline, double target) {
     const double ratio = median(subject) / median(baseline);
     if (target <= 0) {
-        std::printf("  %-34s ratio  %9.2f\n", label, ratio);
+        std::printf("  %-38s ratio  %9.2f\n", label, ratio);
         return;
     }
-    std::printf("  %-34s ratio  %9.2f      target <= %.2f: %s\n", label, ratio, target,
+    std::printf("  %-38s ratio  %9.2f      target <= %.2f: %s\n", label, ratio, target,
                 ratio <= target ? "met" : "MISSED");
 }
 
 // Whether the median answers within a fixed time, such as a frame for a key press.
 inline void printLimit(const char* label, const std::vector<double>& ms, double limitMs) {
     const double m = median(ms);
-    std::printf("  %-34s median %9.2f ms   limit %.0f ms: %s\n", label, m, limitMs,
+    std::printf("  %-38s median %9.2f ms   limit %.0f ms: %s\n", label, m, limitMs,
                 m <= limitMs ? "within" : "OVER");
 }
 
@@ -58,6 +58,51 @@ inline void printComparison(const char* subjectLabel, const std::vector<double>&
     printTimes(subjectLabel, subject);
     printTimes(baselineLabel, baseline);
     printRatio(ratioLabel, subject, baseline, target);
+}
+
+// bench/run.sh gathers every comparison into one table at the end: each
+// appends a row to the file BENCH_SUMMARY names, when it is set. Tabs
+// separate the benchmark, its baseline, both medians and their unit.
+inline void addSummaryRow(const std::string& benchmark, const std::string& baseline,
+                          double subjectMedian, double baselineMedian, const char* unit = "ms") {
+    const char* file = std::getenv("BENCH_SUMMARY");
+    if (!file || !*file) return;
+    FILE* out = std::fopen(file, "a");
+    if (!out) {
+        std::perror(file);
+        return;
+    }
+    std::fprintf(out, "%s\t%s\t%.3f\t%.3f\t%s\n", benchmark.c_str(), baseline.c_str(),
+                 subjectMedian, baselineMedian, unit);
+    std::fclose(out);
+}
+
+inline void addSummaryRow(const std::string& benchmark, const std::string& baseline,
+                          const std::vector<double>& subject, const std::vector<double>& base,
+                          const char* unit = "ms") {
+    addSummaryRow(benchmark, baseline, median(subject), median(base), unit);
+}
+
+// Runs `subject` and `baseline` in turns for `runs` rounds after one unmeasured
+// round; the one that goes first alternates from round to round, so neither
+// always finds the caches as the other left them.
+template <typename Subject, typename Baseline>
+void inTurns(int runs, std::vector<double>& subjectMs, std::vector<double>& baselineMs,
+             Subject&& subject, Baseline&& baseline) {
+    for (int i = -1; i < runs; ++i) {
+        double a = 0, b = 0;
+        if (i % 2 == 0) {
+            a = subject();
+            b = baseline();
+        } else {
+            b = baseline();
+            a = subject();
+        }
+        if (i >= 0) {
+            subjectMs.push_back(a);
+            baselineMs.push_back(b);
+        }
+    }
 }
 
 // A fresh directory under the system's temporary directory, removed with

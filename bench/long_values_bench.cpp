@@ -80,24 +80,24 @@ template <typename W> W* child(QWidget& window, const char* name) {
     return w;
 }
 
+// The variant being measured, for the summary table.
+const char* currentVariant = "";
+
 // Runs `subject` and `baseline` in turns, one unmeasured run of each first.
 void compare(const char* heading, int runs, const std::function<double()>& subject,
              const char* subjectLabel, const std::function<double()>& baseline,
              const char* baselineLabel, double limitMs, double target) {
     std::vector<double> a, b;
-    for (int i = -1; i < runs; ++i) {
-        const double x = subject();
-        const double y = baseline();
-        if (i >= 0) {
-            a.push_back(x);
-            b.push_back(y);
-        }
-    }
+    inTurns(runs, a, b, subject, baseline);
     std::printf("%s\n", heading);
     printComparison(subjectLabel, a, baselineLabel, b, "launcher / bare", target);
     printLimit("launcher against its limit", a, limitMs);
     std::printf("\n");
     std::fflush(stdout);
+    std::string baselineName = baselineLabel;
+    if (const auto cut = baselineName.find(" (baseline)"); cut != std::string::npos)
+        baselineName.erase(cut);
+    addSummaryRow(std::string(heading) + " [" + currentVariant + "]", baselineName, a, b);
 }
 
 // The missing program started the way posix_spawn does it: no fork of this
@@ -159,6 +159,7 @@ void run(const Variant& variant, const fs::path& work, int runs) {
             throw std::runtime_error(std::string(name) + " is not full");
 
     std::printf("--- every box at 32,767 characters: %s ---\n\n", variant.name);
+    currentVariant = variant.name;
 
     // A key press in Additional.
     QWidget bareKeyWindow;

@@ -1,13 +1,24 @@
-// The mod scan on a large game directory against find(1) walking the same
-// tree, run as a whole process. Both run in turns, after one unmeasured run
-// each, so both see the same warm directory caches.
+// The mod scan (findMods) on a large game directory against two baselines
+// walking the same tree: the floor, a single-thread opendir/readdir loop in
+// this process that reads each sub-directory until it meets a "*.pk4" file and
+// sorts what it found as the launcher does; and find(1), run as a whole
+// process. The scan also runs confined to one core: findMods has no switch for
+// its threads, so this process pins itself to its first allowed CPU around the
+// call and the threads it starts inherit that (they take turns on the one
+// core). All run in turns, after one unmeasured run each, so all see the same
+// warm directory caches.
 //
 // Usage: mod_scan_bench [RUNS]
 #include "bench_support.h"
 #include "mods/mod_scan.h"
+#include "storage/directory_listing.h"
 
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <sched.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -67,6 +78,58 @@ double runFind(const std::string& game, const char* output) {
     return msBetween(start, end);
 }
 
+// The floor: one thread, one pass over each directory, no more than it takes
+// to know which sub-directories hold an archive, and the same order of names.
+std::vector<std::string> readdirMods(const std::string& game) {
+    std::vector<std::string> mods;
+    DIR* top = ::opendir(game.c_str());
+    if (!top) throw std::runtime_error("cannot list " + game);
+    const int topFd = ::dirfd(top);
+    while (const dirent* d = ::readdir(top)) {
+        if (d->d_type != DT_DIR || std::strcmp(d->d_name, ".") == 0 ||
+            std::strcmp(d->d_name, "..") == 0)
+            continue;
+        const int fd = ::openat(topFd, d->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        DIR* sub = ::fdopendir(fd);
+        if (!sub) {
+            ::close(fd);
+            continue;
+        }
+        while (const dirent* f = ::readdir(sub)) {
+            const std::size_t n = std::strlen(f->d_name);
+            if (f->d_type == DT_REG && f->d_name[0] != '.' && n >= 4 &&
+                std::memcmp(f->d_name + n - 4, ".pk4", 4) == 0) {
+                mods.emplace_back(d->d_name);
+                break;
+            }
+        }
+        ::closedir(sub);
+    }
+    ::closedir(top);
+    std::sort(mods.begin(), mods.end(), morvane::nameLess);
+    return mods;
+}
+
+// Runs `f` with this thread, and every thread it starts, on one CPU.
+template <typename F> auto onOneCore(F&& f) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        throw std::runtime_error("cannot read the CPU affinity");
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (::sched_setaffinity(0, sizeof one, &one) != 0)
+        throw std::runtime_error("cannot pin to one CPU");
+    auto result = f();
+    ::sched_setaffinity(0, sizeof allowed, &allowed);
+    return result;
+}
+
 std::size_t lineCount(const fs::path& file) {
     std::ifstream in(file);
     std::size_t n = 0;
@@ -86,25 +149,59 @@ int main(int argc, char* argv[]) {
         makeTree(game);
         const std::string gameDir = game.string() + "/";
 
-        // Both must see the same mods, or the comparison means nothing.
-        const std::size_t mods = morvane::findMods(gameDir).size();
+        // All must see the same mods, or the comparison means nothing.
+        const std::vector<std::string> mods = morvane::findMods(gameDir);
         const fs::path listed = work.path() / "find.out";
         runFind(game.string(), listed.c_str());
-        if (mods != kDirectories / 2 || lineCount(listed) != mods)
-            throw std::runtime_error("findMods and find disagree on the mods");
+        if (mods.size() != kDirectories / 2 || lineCount(listed) != mods.size() ||
+            readdirMods(game.string()) != mods)
+            throw std::runtime_error("findMods, the readdir loop and find disagree on the mods");
 
-        std::vector<double> scan, find;
-        for (int i = 0; i < runs; ++i) {
+        const auto timed = [&](auto&& scan) {
             const auto start = Clock::now();
-            const auto found = morvane::findMods(gameDir);
-            scan.push_back(msBetween(start, Clock::now()));
-            if (found.size() != mods) throw std::runtime_error("findMods changed its answer");
-            find.push_back(runFind(game.string(), "/dev/null"));
-        }
+            const auto found = scan();
+            const double ms = msBetween(start, Clock::now());
+            if (found != mods) throw std::runtime_error("a scan changed its answer");
+            return ms;
+        };
+        std::vector<double> scan, oneCore, floor, find;
+        // Four in turns: each round starts with a different one.
+        const std::function<void(bool)> steps[] = {
+            [&](bool keep) {
+                const double ms = timed([&] { return morvane::findMods(gameDir); });
+                if (keep) scan.push_back(ms);
+            },
+            [&](bool keep) {
+                const double ms =
+                    onOneCore([&] { return timed([&] { return morvane::findMods(gameDir); }); });
+                if (keep) oneCore.push_back(ms);
+            },
+            [&](bool keep) {
+                const double ms = timed([&] { return readdirMods(game.string()); });
+                if (keep) floor.push_back(ms);
+            },
+            [&](bool keep) {
+                const double ms = runFind(game.string(), "/dev/null");
+                if (keep) find.push_back(ms);
+            },
+        };
+        for (int i = -1; i < runs; ++i)
+            for (int k = 0; k < 4; ++k)
+                steps[(k + (i + 1)) % 4](i >= 0);
+
         std::printf("mod scan: %d sub-directories of %d files, %zu mods\n", kDirectories,
-                    kFilesEach, mods);
-        printComparison("findMods", scan, "find -name '*.pk4' (baseline)", find, "findMods / find",
-                        1.5);
+                    kFilesEach, mods.size());
+        printTimes("findMods (up to 4 threads)", scan);
+        printTimes("findMods on one core", oneCore);
+        printTimes("readdir loop, one thread (floor)", floor);
+        printTimes("find -name '*.pk4' (a process)", find);
+        printRatio("findMods / readdir loop", scan, floor, 0);
+        printRatio("findMods on one core / readdir loop", oneCore, floor, 0);
+        printRatio("findMods / find", scan, find, 1.5);
+        addSummaryRow("mod scan, 20,000 folders", "single-thread readdir loop", scan, floor);
+        addSummaryRow("mod scan on one core, 20,000 folders", "single-thread readdir loop", oneCore,
+                      floor);
+        addSummaryRow("mod scan, 20,000 folders", "find process", scan, find);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mod_scan_bench: %s\n", e.what());
         return 1;

@@ -1,42 +1,199 @@
-// Filling the preset list from a directory of many presets, against listing
-// the same directory with std::filesystem alone (filter on ".lpr", sort).
-// Each fill goes into a fresh, empty list, as at startup. Both run in turns,
-// after one unmeasured run each.
+// The preset list filled and shown: a FileList of the launcher's size, given a
+// directory of 10,000 or 100,000 presets, shown, mapped and painted, against
+// the floor: the names read with opendir/readdir and sorted in the list's order,
+// shown in a plain QListView over a QStringListModel with uniform item sizes,
+// shown and painted the same way. Each fill starts from a new, empty list, as
+// at startup; the time ends when the list's first paint has been drawn. Then
+// Refresh: FileList::refresh on a list of 100,000 already shown, until it is
+// painted again, against the floor's view given the names read again.
+// All run in turns, the one that goes first alternating, after one unmeasured
+// run each.
 //
-// Usage: preset_list_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
+// Usage: preset_list_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless
+// given; bench/run.sh runs it on xcb under its Xvfb, so the lists are mapped)
 #include "bench_support.h"
+#include "fixtures.h"
 #include "forms/widgets.h"
+#include "main/main_window_layout.h"
+#include "storage/directory_listing.h"
 
 #include <QApplication>
-#include <fstream>
+#include <QListView>
+#include <QStringListModel>
+#include <QTimer>
+#include <cstring>
+#include <dirent.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace morvane::bench;
 
 namespace {
 
-constexpr int kPresets = 10000;
+// Notes when its paint has been drawn; nothing else differs from its base.
+template <typename List> class Painted : public List {
+  public:
+    std::optional<Clock::time_point> painted;
 
-void makePresets(const fs::path& dir) {
-    for (int i = 1; i <= kPresets; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Preset %05d.lpr", i);
-        std::ofstream(dir / name, std::ios::binary) << "\"1.0\"";
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        List::paintEvent(event);
+        painted = Clock::now();
     }
-    for (const char* other : {"notes.txt", "Preset list.txt", "old.lpx", "backup.zip"})
-        std::ofstream(dir / other, std::ios::binary) << "x";
+};
+
+using LauncherList = Painted<morvane::FileList>;
+using PlainList = Painted<QListView>;
+
+// Waits for the paint without polling: the event loop sleeps until X or a
+// posted event wakes it.
+template <typename List> Clock::time_point waitForPaint(List& list) {
+    bool late = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
+    limit.start(60000);
+    while (!list.painted && !late)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!list.painted) throw std::runtime_error("the list was not painted within 60 s");
+    return *list.painted;
 }
 
-std::vector<std::string> listWithFilesystem(const fs::path& dir) {
+QSize launcherListSize() {
+    const auto& layout = morvane::mainWindowLayout();
+    for (int i = 0; i < layout.count; ++i)
+        if (std::string_view(layout.controls[i].name) == "File1")
+            return {morvane::twips(layout.controls[i].width),
+                    morvane::twips(layout.controls[i].height)};
+    throw std::runtime_error("the layout has no File1");
+}
+
+// The floor's names: what the list must show, read in one pass, in its order.
+QStringList readNames(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) throw std::runtime_error("cannot list " + dir);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        std::string name = entry.path().filename().string();
-        if (name.find(".lpr") != std::string::npos) names.push_back(std::move(name));
+    while (const dirent* e = ::readdir(d))
+        if (e->d_type == DT_REG && e->d_name[0] != '.' && std::strstr(e->d_name, ".lpr"))
+            names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::sort(names.begin(), names.end(), morvane::nameLess);
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(names.size()));
+    for (const auto& n : names)
+        out.push_back(QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size())));
+    return out;
+}
+
+QStringList itemsOf(const morvane::FileList& list) {
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.name(i));
+    return out;
+}
+
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void fillAndShow(const fs::path& dir, int presets, int runs) {
+    const QString qdir = QString::fromStdString(dir.string());
+    const QSize size = launcherListSize();
+    // The two must show the same names in the same order.
+    {
+        morvane::FileList list;
+        if (!list.setDirectory(qdir))
+            throw std::runtime_error("the list did not take the directory");
+        const QStringList names = readNames(dir.string());
+        if (list.count() != presets || itemsOf(list) != names)
+            throw std::runtime_error("the list and the readdir floor disagree on the presets");
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::vector<double> launcher, plain;
+    inTurns(
+        runs, launcher, plain,
+        [&] {
+            auto list = std::make_unique<LauncherList>();
+            list->resize(size);
+            settle();
+            const auto start = Clock::now();
+            if (!list->setDirectory(qdir)) throw std::runtime_error("setDirectory failed");
+            list->show();
+            const double ms = msBetween(start, waitForPaint(*list));
+            list.reset();
+            settle();
+            return ms;
+        },
+        [&] {
+            auto view = std::make_unique<PlainList>();
+            auto* model = new QStringListModel(view.get());
+            view->setModel(model);
+            view->setUniformItemSizes(true);
+            view->resize(size);
+            settle();
+            const auto start = Clock::now();
+            model->setStringList(readNames(dir.string()));
+            view->show();
+            const double ms = msBetween(start, waitForPaint(*view));
+            view.reset();
+            settle();
+            return ms;
+        });
+    std::printf("preset list filled, shown and painted: %d presets and 5 other files\n", presets);
+    printComparison("FileList::setDirectory + show", launcher, "readdir + QListView (floor)", plain,
+                    "FileList / floor", 0);
+    std::printf("\n");
+    std::fflush(stdout);
+    addSummaryRow("preset list shown, " + std::to_string(presets / 1000) + ",000 presets",
+                  "readdir + uniform QListView", launcher, plain);
+}
+
+void refresh(const fs::path& dir, int presets, int runs) {
+    const QString qdir = QString::fromStdString(dir.string());
+    const QSize size = launcherListSize();
+    LauncherList list;
+    list.resize(size);
+    if (!list.setDirectory(qdir)) throw std::runtime_error("setDirectory failed");
+    list.show();
+    waitForPaint(list);
+    PlainList view;
+    auto* model = new QStringListModel(&view);
+    view.setModel(model);
+    view.setUniformItemSizes(true);
+    view.resize(size);
+    model->setStringList(readNames(dir.string()));
+    view.show();
+    waitForPaint(view);
+
+    std::vector<double> launcher, plain;
+    inTurns(
+        runs, launcher, plain,
+        [&] {
+            settle();
+            list.painted.reset();
+            const auto start = Clock::now();
+            list.refresh();
+            const double ms = msBetween(start, waitForPaint(list));
+            if (list.count() != presets) throw std::runtime_error("refresh lost presets");
+            return ms;
+        },
+        [&] {
+            settle();
+            view.painted.reset();
+            const auto start = Clock::now();
+            model->setStringList(readNames(dir.string()));
+            return msBetween(start, waitForPaint(view));
+        });
+    std::printf("preset list Refresh on a shown list of %d presets, until painted\n", presets);
+    printComparison("FileList::refresh", launcher, "readdir + QListView (floor)", plain,
+                    "refresh / floor", 0);
+    std::printf("\n");
+    std::fflush(stdout);
+    addSummaryRow("preset list Refresh, " + std::to_string(presets / 1000) + ",000 presets",
+                  "readdir + uniform QListView", launcher, plain);
 }
 
 } // namespace
@@ -44,35 +201,17 @@ std::vector<std::string> listWithFilesystem(const fs::path& dir) {
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = runsFrom(argc > 1 ? argv[1] : nullptr, 15);
+    morvane::applyLauncherFont();
+    const int runs = runsFrom(argc > 1 ? argv[1] : nullptr, 11);
     try {
         TempDir work("morvane-presets");
-        makePresets(work.path());
-        const QString dir = QString::fromStdString(work.path().string());
-
-        std::vector<double> fill, plain;
-        for (int i = -1; i < runs; ++i) {
-            auto list = std::make_unique<morvane::FileList>();
-            const auto start = Clock::now();
-            if (!list->setDirectory(dir))
-                throw std::runtime_error("the list did not take the directory");
-            const double ms = msBetween(start, Clock::now());
-            const int shown = list->count();
-            list.reset();
-
-            const auto start2 = Clock::now();
-            const auto names = listWithFilesystem(work.path());
-            const double ms2 = msBetween(start2, Clock::now());
-            if (shown != kPresets || names.size() != static_cast<std::size_t>(kPresets))
-                throw std::runtime_error("the list and std::filesystem disagree on the presets");
-            if (i >= 0) {
-                fill.push_back(ms);
-                plain.push_back(ms2);
-            }
+        for (const int presets : {10000, 100000}) {
+            const fs::path dir = work.path() / std::to_string(presets);
+            fs::create_directory(dir);
+            makePresets(dir, presets);
+            fillAndShow(dir, presets, runs);
+            if (presets == 100000) refresh(dir, presets, runs);
         }
-        std::printf("preset list: %d presets and 4 other files in one directory\n", kPresets);
-        printComparison("FileList::setDirectory", fill, "std::filesystem list (baseline)", plain,
-                        "setDirectory / std::filesystem", 2.0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "preset_list_bench: %s\n", e.what());
         return 1;

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (release, MORVANE_BUILD_BENCH=ON) and runs them all,
-# printing medians and the ratio against each one's baseline.
+# Builds the benchmarks (release, MORVANE_BUILD_BENCH=ON) and runs them all
+# twice: on every core of this machine, then confined to two cores with
+# `taskset -c 0,1` (the X server too), as on a small machine. Each benchmark
+# prints medians and the ratio against its baseline measured in the same run;
+# at the end one table per pass gathers every comparison.
 #
-#   bench/run.sh          # from anywhere in a clone; 15 startup runs, 11 scans, 15 lists,
-#                         # 15 runs of each action at the longest values
+#   bench/run.sh          # 15 runs of each comparison (about 7 minutes on 15 cores)
 #   RUNS=31 bench/run.sh  # more runs of each
 #
-# The startup and long-value benchmarks need an X server: this script starts
-# its own Xvfb on a free display and stops it at the end. Timings are not
-# tests: nothing here fails because a figure misses its target. Give it a
-# quiet machine.
+# The benchmarks with windows need an X server: this script starts its own
+# Xvfb on a free display and stops it at the end. Timings are not tests:
+# nothing here fails because a figure misses its target. Give it a quiet
+# machine, with 1 GB free under the temporary directory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
@@ -17,29 +19,97 @@ scripts/deps.sh test
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 bin=build/bench/bin
+runs=${RUNS:-15}
 
+summaries=$(mktemp -d)
 # Xvfb picks a free display number and writes it to the pipe.
-display_file=$(mktemp)
+display_file=$summaries/display
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -f "$display_file"' EXIT
+cleanup() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$summaries"
+  [ -z "${own_runtime_dir:-}" ] || rm -rf "$own_runtime_dir"
+}
+trap cleanup EXIT
 for _ in $(seq 100); do
   [ -s "$display_file" ] && break
   sleep 0.1
 done
 [ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
-display=":$(head -n1 "$display_file")"
+export DISPLAY=":$(head -n1 "$display_file")"
 # Qt wants a private runtime directory; without one it warns on every start.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$display_file" "$XDG_RUNTIME_DIR"' EXIT
+  own_runtime_dir=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$own_runtime_dir
 fi
 
+# Every benchmark once; "$@" goes before each program (taskset for the small pass).
+run_all() {
+  local summary=$1
+  shift
+  export BENCH_SUMMARY=$summary
+  : >"$summary"
+  echo
+  QT_QPA_PLATFORM=xcb "$@" "$bin/startup_bench" "$bin/morvane-launcher" "$bin/bare_window" \
+    readme.txt "$runs"
+  "$@" "$bin/mod_scan_bench" "$runs"
+  echo
+  QT_QPA_PLATFORM=xcb "$@" "$bin/preset_list_bench" "$runs"
+  QT_QPA_PLATFORM=xcb "$@" "$bin/favorites_bench" "$runs"
+  QT_QPA_PLATFORM=xcb "$@" "$bin/long_values_bench" "$runs"
+  unset BENCH_SUMMARY
+}
+
+# The rows the benchmarks left, as one table with aligned columns.
+print_table() {
+  echo
+  echo "== summary: $1, medians of $runs runs =="
+  awk -F'\t' '
+    function fmt(v, unit) { return sprintf(v < 10 ? "%.2f %s" : "%.1f %s", v, unit) }
+    {
+      n++
+      cell[n, 1] = $1; cell[n, 2] = $2
+      cell[n, 3] = fmt($3, $5); cell[n, 4] = fmt($4, $5)
+      cell[n, 5] = $4 > 0 ? sprintf("%.2f", $3 / $4) : "-"
+    }
+    END {
+      split("benchmark|baseline|median launcher|median baseline|ratio", head, "|")
+      for (c = 1; c <= 5; c++) width[c] = length(head[c])
+      for (r = 1; r <= n; r++)
+        for (c = 1; c <= 5; c++)
+          if (length(cell[r, c]) > width[c]) width[c] = length(cell[r, c])
+      line = "|"
+      rule = "|"
+      for (c = 1; c <= 5; c++) {
+        line = line sprintf(" %-" width[c] "s |", head[c])
+        bar = ""
+        for (k = 0; k < width[c] + 2; k++) bar = bar "-"
+        rule = rule bar "|"
+      }
+      print line
+      print rule
+      for (r = 1; r <= n; r++) {
+        line = "|"
+        for (c = 1; c <= 5; c++)
+          line = line sprintf(c <= 2 ? " %-" width[c] "s |" : " %" width[c] "s |", cell[r, c])
+        print line
+      }
+    }' "$2"
+}
+
+cores=$(nproc)
 echo
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/startup_bench" "$bin/morvane-launcher" "$bin/bare_window" readme.txt ${RUNS:-15}
-"$bin/mod_scan_bench" ${RUNS:-11}
+echo "=== all $cores cores ==="
+run_all "$summaries/all"
+
 echo
-QT_QPA_PLATFORM=offscreen "$bin/preset_list_bench" ${RUNS:-15}
-echo
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$bin/long_values_bench" ${RUNS:-15}
+echo "=== 2 cores: taskset -c 0,1, the X server too ==="
+xvfb_cpus=$(taskset -p "$xvfb_pid" | awk '{print $NF}')
+taskset -a -p -c 0,1 "$xvfb_pid" >/dev/null
+run_all "$summaries/two" taskset -c 0,1
+taskset -a -p "$xvfb_cpus" "$xvfb_pid" >/dev/null
+
+print_table "all $cores cores" "$summaries/all"
+print_table "2 cores (taskset -c 0,1)" "$summaries/two"

@@ -1,17 +1,30 @@
 // Startup time: from starting the process to its main window being mapped on
 // the X server, for the launcher and for a bare Qt window with about as many
-// controls, measured the same way and in turns. Every run starts in a fresh
-// program directory. The launcher learns nothing about being measured: this
-// program watches the root window for the new top-level window of the child.
+// controls (bare_window), measured the same way and in turns, the one that
+// goes first alternating from round to round. The bare window reads no file:
+// what the launcher takes more is its file work and its own window.
+//
+// Each scenario lays out a fresh program folder once: the launcher, its
+// readme and the settings files, presets and favourites the scenario names,
+// and a game directory beside it. Before every run the settings files are put
+// back as they were laid out, and the launcher is killed (SIGKILL) once its
+// window is mapped, so it writes nothing on the way out: every run finds the
+// same files. The launcher learns nothing about being measured: this program
+// watches the root window for the new top-level window of the child.
+//
+// Also the memory at the mapped window: the peak resident size (VmHWM) of
+// both, read from /proc when the window is mapped.
 //
 // Usage: startup_bench LAUNCHER BARE_WINDOW README [RUNS]   (DISPLAY must be set)
 #include "bench_support.h"
+#include "fixtures.h"
 #include "info/project_info.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <optional>
 #include <poll.h>
@@ -32,22 +45,36 @@ namespace {
     throw std::runtime_error(what);
 }
 
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) fail("cannot write " + file.string());
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail("cannot read " + file.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string quoted(const std::vector<std::string>& values) {
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += (i ? "\r\n\"" : "\"") + values[i] + "\"";
-    return text;
+// A field of /proc/PID/status in KiB, or -1.
+long statusKiB(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    const std::string prefix = std::string(field) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return std::atol(line.c_str() + prefix.size());
+    return -1;
 }
 
-struct Settings {
-    fs::path gameDirectory;
-    int favourites = 0;
+std::size_t entriesIn(const fs::path& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) fail("cannot list " + dir.string());
+    std::size_t n = 0;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) ++n;
+    ::closedir(d);
+    return n;
+}
+
+struct Run {
+    double ms = 0;
+    double peakMiB = 0;     // VmHWM at the map
+    double residentMiB = 0; // VmRSS at the map
 };
 
 class MapWatcher {
@@ -66,9 +93,9 @@ class MapWatcher {
     MapWatcher(const MapWatcher&) = delete;
     MapWatcher& operator=(const MapWatcher&) = delete;
 
-    // Starts the program and returns the milliseconds until its first
-    // top-level window is mapped; that window must carry `title`.
-    double timeToMap(const fs::path& program, const std::string& title) {
+    // Starts the program and measures it until its first top-level window is
+    // mapped; that window must carry `title`.
+    Run timeToMap(const fs::path& program, const std::string& title) {
         drain();
         const std::string path = program.string();
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
@@ -78,6 +105,7 @@ class MapWatcher {
             fail("cannot start " + path);
         std::optional<Clock::time_point> mapped;
         std::string shown;
+        Run run;
         while (!mapped) {
             while (XPending(display_)) {
                 XEvent e;
@@ -87,6 +115,9 @@ class MapWatcher {
                 const auto at = Clock::now();
                 if (windowPid(e.xmap.window) != pid) continue;
                 mapped = at;
+                // Read before anything else: the process goes on while this one looks.
+                run.peakMiB = static_cast<double>(statusKiB(pid, "VmHWM")) / 1024;
+                run.residentMiB = static_cast<double>(statusKiB(pid, "VmRSS")) / 1024;
                 shown = windowName(e.xmap.window);
                 break;
             }
@@ -94,9 +125,9 @@ class MapWatcher {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid)
                 fail(path + " ended before showing a window");
-            if (msBetween(start, Clock::now()) > 30000) {
+            if (msBetween(start, Clock::now()) > 60000) {
                 stop(pid);
-                fail(path + " showed no window within 30 s");
+                fail(path + " showed no window within 60 s");
             }
             pollfd fd{ConnectionNumber(display_), POLLIN, 0};
             ::poll(&fd, 1, 20);
@@ -105,7 +136,9 @@ class MapWatcher {
         if (shown != title)
             fail(path + " first showed \"" + shown + "\", not \"" + title +
                  "\" (a message box at startup?)");
-        return msBetween(start, *mapped);
+        if (run.peakMiB <= 0) fail("no memory figures for " + path);
+        run.ms = msBetween(start, *mapped);
+        return run;
     }
 
   private:
@@ -115,6 +148,7 @@ class MapWatcher {
             XNextEvent(display_, &e);
         }
     }
+    // SIGKILL: the launcher must not save its settings on the way out.
     static void stop(pid_t pid) {
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -153,69 +187,137 @@ class MapWatcher {
     Atom nameAtom_ = None;
 };
 
-// A program directory as a user's would be after the first start: the program,
-// its readme and, for the launcher, the settings that take startup the whole way.
-fs::path layOut(const fs::path& dir, const fs::path& program, const fs::path& readme,
-                const Settings* settings) {
-    fs::create_directories(dir);
-    const fs::path copy = dir / program.filename();
-    fs::copy_file(program, copy);
-    fs::copy_file(readme, dir / "readme.txt");
-    if (settings) {
-        const fs::path presets = dir / "presets";
-        fs::create_directory(presets);
-        writeBytes(dir / "exepath.set", (settings->gameDirectory / "morvane.exe").string());
-        writeBytes(dir / "other.set",
-                   quoted({"0", settings->gameDirectory.string() + "/", presets.string()}));
-        if (settings->favourites > 0) {
-            std::vector<std::string> servers;
-            for (int i = 0; i < settings->favourites; ++i)
-                servers.push_back("10." + std::to_string(i / 250 % 250) + "." +
-                                  std::to_string(i % 250) + ".7:27666");
-            writeBytes(dir / "favorites.lst", quoted(servers));
-        }
-    }
-    return copy;
-}
-
-void makeMods(const fs::path& gameDirectory, int count) {
-    for (int i = 0; i < count; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "mod%04d", i);
-        fs::create_directories(gameDirectory / name);
-        writeBytes(gameDirectory / name / "x.pk4", "");
-    }
-}
+struct Scenario {
+    const char* heading;
+    const char* label; // in the summary table
+    int presets = 0;
+    int favourites = 0;
+    int mods = 0;
+    // Without it the start-up scan adds the separator and saves other.set.
+    bool closingSeparator = true;
+    double target = 0;
+};
 
 struct Programs {
     fs::path launcher, bare, readme;
 };
 
-void compare(MapWatcher& watcher, const Programs& programs, const char* heading,
-             const Settings& settings, int runs, double target, const fs::path& work) {
-    const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
-    std::vector<double> launcher, bare;
-    static int serial = 0;
-    // One run of each first, unmeasured, so that both start with warm caches.
-    for (int i = -1; i < runs; ++i) {
-        const fs::path a = work / ("run" + std::to_string(++serial));
-        const double l = watcher.timeToMap(layOut(a, programs.launcher, programs.readme, &settings),
-                                           launcherTitle);
-        fs::remove_all(a);
-        const fs::path b = work / ("run" + std::to_string(++serial));
-        const double w =
-            watcher.timeToMap(layOut(b, programs.bare, programs.readme, nullptr), "Bare window");
-        fs::remove_all(b);
-        if (i >= 0) {
-            launcher.push_back(l);
-            bare.push_back(w);
+// One scenario's folders, laid out once: the launcher's program folder, the
+// settings files as laid out (kept outside it), the game directory and the
+// bare window's own folder.
+class Fixture {
+  public:
+    Fixture(const fs::path& root, const Programs& programs, const Scenario& s) : root_(root) {
+        const fs::path dir = root / "launcher";
+        const fs::path game = root / "game";
+        fs::create_directories(dir);
+        fs::create_directories(root / "laid-out");
+        launcher_ = dir / programs.launcher.filename();
+        fs::copy_file(programs.launcher, launcher_);
+        fs::copy_file(programs.readme, dir / "readme.txt");
+        makeGameDirectory(game, s.mods);
+        // As the launcher itself saves them after a first start; an ordinary
+        // folder keeps its presets in a folder of their own.
+        fs::path presets = dir;
+        if (s.presets == 0) {
+            presets = dir / "presets";
+            fs::create_directory(presets);
+        } else {
+            makePresets(presets, s.presets);
         }
+        settings_ = {
+            {"exepath.set", (game / "morvane.exe").string()},
+            {"other.set",
+             quotedText({"0", game.string() + (s.closingSeparator ? "/" : ""), presets.string()})},
+        };
+        for (const auto& [name, bytes] : settings_)
+            writeBytes(root / "laid-out" / name, bytes);
+        if (s.favourites > 0) writeBytes(dir / "favorites.lst", favouritesText(s.favourites));
+        restore();
+        entries_ = entriesIn(dir);
+
+        const fs::path bareDir = root / "bare";
+        fs::create_directories(bareDir);
+        bare_ = bareDir / programs.bare.filename();
+        fs::copy_file(programs.bare, bare_);
+        fs::copy_file(programs.readme, bareDir / "readme.txt");
     }
-    std::printf("%s\n", heading);
+    ~Fixture() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    const fs::path& launcher() const { return launcher_; }
+    const fs::path& bare() const { return bare_; }
+
+    // The settings files back as laid out, and nothing else in the folder.
+    void restore() const {
+        for (const auto& [name, bytes] : settings_) {
+            fs::copy_file(root_ / "laid-out" / name, launcher_.parent_path() / name,
+                          fs::copy_options::overwrite_existing);
+        }
+        if (entries_ && entriesIn(launcher_.parent_path()) != entries_)
+            fail("the launcher left files behind in " + launcher_.parent_path().string());
+    }
+    // Whether other.set is still as laid out.
+    bool otherSetAsLaidOut() const {
+        return readBytes(launcher_.parent_path() / "other.set") == settings_.back().second;
+    }
+
+  private:
+    fs::path root_, launcher_, bare_;
+    std::vector<std::pair<std::string, std::string>> settings_;
+    std::size_t entries_ = 0;
+};
+
+void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, int runs,
+             const fs::path& work) {
+    static int serial = 0;
+    const auto laidOutAt = Clock::now();
+    const Fixture fixture(work / ("scenario" + std::to_string(++serial)), programs, s);
+    const double layOutSeconds = msBetween(laidOutAt, Clock::now()) / 1000;
+
+    const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
+    std::vector<double> launcher, bare, launcherPeak, barePeak, launcherRss, bareRss;
+    Run lastLauncher, lastBare;
+    inTurns(
+        runs, launcher, bare,
+        [&] {
+            fixture.restore();
+            lastLauncher = watcher.timeToMap(fixture.launcher(), launcherTitle);
+            // The scan saved the separator it added: the start went the whole way.
+            if (fixture.otherSetAsLaidOut() != s.closingSeparator)
+                fail(std::string("other.set was ") + (s.closingSeparator ? "" : "not ") +
+                     "rewritten at startup");
+            launcherPeak.push_back(lastLauncher.peakMiB);
+            launcherRss.push_back(lastLauncher.residentMiB);
+            return lastLauncher.ms;
+        },
+        [&] {
+            lastBare = watcher.timeToMap(fixture.bare(), "Bare window");
+            barePeak.push_back(lastBare.peakMiB);
+            bareRss.push_back(lastBare.residentMiB);
+            return lastBare.ms;
+        });
+    fixture.restore();
+    // The unmeasured first round is not in the memory figures either.
+    for (auto* v : {&launcherPeak, &barePeak, &launcherRss, &bareRss})
+        v->erase(v->begin());
+
+    std::printf("startup to main window mapped: %s   (laid out in %.1f s)\n", s.heading,
+                layOutSeconds);
     printComparison("launcher", launcher, "bare window (baseline)", bare, "launcher / bare window",
-                    target);
-    std::printf("\n");
+                    s.target);
+    std::printf("  memory at the map, median MiB: launcher peak %.1f (resident %.1f), bare "
+                "window peak %.1f (resident %.1f); peak ratio %.2f\n\n",
+                median(launcherPeak), median(launcherRss), median(barePeak), median(bareRss),
+                median(launcherPeak) / median(barePeak));
     std::fflush(stdout);
+    addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher, bare);
+    addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "bare window",
+                  launcherPeak, barePeak, "MiB");
 }
 
 } // namespace
@@ -226,21 +328,26 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3])};
-    const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 15);
+    const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 11);
+    const Scenario scenarios[] = {
+        {"ordinary settings (empty game directory, no presets, no favourites)", "ordinary", 0, 0, 0,
+         true, 1.2},
+        {"10,000 presets", "10,000 presets", 10000, 0, 0},
+        {"100,000 presets", "100,000 presets", 100000, 0, 0},
+        {"100,000 favourites", "100,000 favourites", 0, 100000, 0},
+        {"20,000 mods", "20,000 mods", 0, 0, 20000},
+        {"10,000 presets, 10,000 favourites, 10,000 mods", "10k presets+favourites+mods", 10000,
+         10000, 10000},
+        {"100,000 presets, 100,000 favourites, 20,000 mods", "100k presets+favourites, 20k mods",
+         100000, 100000, 20000},
+        {"ordinary settings, game directory without its closing separator (other.set saved)",
+         "ordinary, other.set saved", 0, 0, 0, false},
+    };
     try {
         TempDir work("morvane-startup");
         MapWatcher watcher;
-
-        Settings plain{work.path() / "game", 0};
-        fs::create_directory(plain.gameDirectory);
-        compare(watcher, programs,
-                "startup to main window mapped (empty game directory, no favourites)", plain, runs,
-                1.2, work.path());
-
-        Settings large{work.path() / "game-with-mods", 10000};
-        makeMods(large.gameDirectory, 2000);
-        compare(watcher, programs, "startup to main window mapped (10000 favourites, 2000 mods)",
-                large, runs, 1.5, work.path());
+        for (const Scenario& s : scenarios)
+            compare(watcher, programs, s, runs, work.path());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;
