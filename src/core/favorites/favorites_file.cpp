@@ -5,23 +5,45 @@
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
 
+#include <functional>
+#include <string_view>
+
 namespace morvane {
 
 std::string favoritesFileOf(const std::string& programDir) {
     return joinPath(programDir, kFavoritesFile);
 }
 
+namespace {
+std::size_t digestOf(const std::string& text) {
+    return std::hash<std::string_view>{}(text);
+}
+} // namespace
+
 std::vector<std::string> readFavorites(const std::string& programDir) {
-    std::string text;
-    try {
-        text = loadFileHead(favoritesFileOf(programDir), kFavoritesCap);
-    } catch (const FileError&) {
-        return {};
-    }
-    return favoritesFromText(std::move(text));
+    return readFavoritesSnapshot(programDir).entries;
 }
 
-std::vector<std::string> favoritesFromText(std::string text) {
+FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
+    FavoritesSnapshot out;
+    std::string text;
+    bool past = false;
+    try {
+        text = loadFileHead(favoritesFileOf(programDir), kFavoritesCap, &past);
+    } catch (const FileError& e) {
+        // A missing file is an empty one; an unreadable one takes no entry.
+        out.appendable = e.missing();
+        out.digest = digestOf({});
+        return out;
+    }
+    out.digest = digestOf(text);
+    bool cut = false;
+    out.entries = favoritesFromText(std::move(text), &cut);
+    out.appendable = !cut && !past;
+    return out;
+}
+
+std::vector<std::string> favoritesFromText(std::string text, bool* cut) {
     std::vector<std::string> entries;
     FieldReader reader(std::move(text));
     while (auto field = reader.next()) {
@@ -29,10 +51,11 @@ std::vector<std::string> favoritesFromText(std::string text) {
         if (reader.endedInsideQuote()) break;
         entries.push_back(std::move(*field));
     }
+    if (cut) *cut = reader.endedInsideQuote();
     return entries;
 }
 
-void appendFavorite(const std::string& programDir, const std::string& server) {
+FavoritesAppend appendFavorite(const std::string& programDir, const std::string& server) {
     const std::string path = favoritesFileOf(programDir);
     std::string text;
     try {
@@ -40,11 +63,15 @@ void appendFavorite(const std::string& programDir, const std::string& server) {
     } catch (const FileError& e) {
         if (!e.missing()) throw;
     }
+    FavoritesAppend digests;
+    digests.before = digestOf(text);
     appendQuotedLine(text, server);
     // A file past the cap could not be read whole next time.
     if (text.size() > kFavoritesCap)
         throw FileError("cannot save " + path + ": File too large", false, "File too large");
     saveFile(path, text);
+    digests.after = digestOf(text);
+    return digests;
 }
 
 void clearFavorites(const std::string& programDir) {

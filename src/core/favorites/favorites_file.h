@@ -14,13 +14,29 @@ std::string favoritesFileOf(const std::string& programDir);
 // gives the entries before it. Only the first kFavoritesCap bytes are read.
 std::vector<std::string> readFavorites(const std::string& programDir);
 
-// The entries of favorites.lst text.
-std::vector<std::string> favoritesFromText(std::string text);
+// The entries of favorites.lst text; `cut` tells that it ended inside one.
+std::vector<std::string> favoritesFromText(std::string text, bool* cut = nullptr);
+
+// favorites.lst as it was read: its entries, a digest of its bytes, and
+// whether an entry appended to those bytes reads back as one more entry
+// (not so after a cut-off one). With the digests appendFavorite returns, the
+// list can take the new entry without reading the whole file once more.
+struct FavoritesSnapshot {
+    std::vector<std::string> entries;
+    std::size_t digest = 0;
+    bool appendable = false;
+};
+FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir);
 
 // Adds one entry at the end. A file that exists but cannot be read is left
 // alone and FileError is thrown, so no saved favourite is ever lost; so is
-// a file that would grow past kFavoritesCap.
-void appendFavorite(const std::string& programDir, const std::string& server);
+// a file that would grow past kFavoritesCap. Returns the digests of the
+// bytes it found and of those it wrote.
+struct FavoritesAppend {
+    std::size_t before = 0;
+    std::size_t after = 0;
+};
+FavoritesAppend appendFavorite(const std::string& programDir, const std::string& server);
 
 // Deletes favorites.lst. Throws FileError when it cannot (missing, no rights).
 void clearFavorites(const std::string& programDir);

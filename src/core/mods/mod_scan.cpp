@@ -29,7 +29,7 @@ bool holdsArchive(const std::string& directory) {
 // well: a game directory with thousands of sub-directories is read by a few
 // threads, each taking the next batch. A small one stays on the calling thread.
 constexpr std::size_t kBatch = 64;
-constexpr unsigned kMaxThreads = 4;
+constexpr unsigned kMaxThreads = 8;
 
 // For each name, whether base/name holds an archive; char, not bool, since
 // threads write neighbouring entries.

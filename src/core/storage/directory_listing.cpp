@@ -3,6 +3,8 @@
 #include "storage/paths.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,23 +28,58 @@ bool nameLess(const std::string& a, const std::string& b) {
     return a < b;
 }
 
+namespace {
+
+// A key that orders as nameLess does under the plain byte order: the name in
+// ASCII lower case, a NUL (which no file name holds), then the name itself.
+// One memcmp per comparison instead of a folding loop.
+std::string sortKey(const std::string& name) {
+    std::string key;
+    key.reserve(2 * name.size() + 1);
+    for (const char c : name)
+        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    key.push_back('\0');
+    key += name;
+    return key;
+}
+
+} // namespace
+
 void sortByName(std::vector<std::string>& names) {
-    // Each name gets a key that orders as nameLess does under the plain byte
-    // order: the name in ASCII lower case, a NUL (which no file name holds),
-    // then the name itself. One memcmp per comparison instead of a folding
-    // loop sorts in about a third of the time.
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const auto& name : names) {
-        std::string key;
-        key.reserve(2 * name.size() + 1);
-        for (const char c : name)
-            key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-        key.push_back('\0');
-        key += name;
-        keys.push_back(std::move(key));
+    std::vector<std::string> keys(names.size());
+    // A long list is keyed and sorted in a few parts at once, then merged.
+    constexpr std::size_t kPart = 16384;
+    const std::size_t parts = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 4, (names.size() + kPart - 1) / kPart});
+    std::vector<std::size_t> bounds;
+    for (std::size_t p = 0; p <= std::max<std::size_t>(parts, 1); ++p)
+        bounds.push_back(names.size() * p / std::max<std::size_t>(parts, 1));
+    const auto sortPart = [&](std::size_t p) {
+        for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+            keys[i] = sortKey(names[i]);
+        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    };
+    std::vector<std::thread> helpers;
+    std::size_t next = 1;
+    try {
+        for (; next < bounds.size() - 1; ++next)
+            helpers.emplace_back(sortPart, next);
+    } catch (const std::system_error&) {
+        // No more threads: this one sorts the rest.
     }
-    std::sort(keys.begin(), keys.end());
+    sortPart(0);
+    for (std::size_t p = next; p < bounds.size() - 1; ++p)
+        sortPart(p);
+    for (auto& helper : helpers)
+        helper.join();
+    for (std::size_t width = 1; width < bounds.size() - 1; width *= 2)
+        for (std::size_t p = 0; p + width < bounds.size() - 1; p += 2 * width) {
+            const std::size_t last = std::min(p + 2 * width, bounds.size() - 1);
+            std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                               keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + width]),
+                               keys.begin() + static_cast<std::ptrdiff_t>(bounds[last]));
+        }
     for (std::size_t i = 0; i < keys.size(); ++i)
         names[i].assign(keys[i], keys[i].size() / 2 + 1);
 }

@@ -520,19 +520,39 @@ void MainWindow::quit_Click() {
 void MainWindow::loadFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
-    QStringList favorites =
-        readAhead_ ? readAhead_->favorites() : fromLocal(readFavorites(toLocal(programDir_)));
+    StartupReadAhead::Favorites read;
+    if (readAhead_) {
+        read = readAhead_->favorites();
+    } else {
+        const FavoritesSnapshot snapshot = readFavoritesSnapshot(toLocal(programDir_));
+        read = {fromLocal(snapshot.entries), snapshot.digest, snapshot.appendable};
+    }
+    favoritesDigest_ = read.digest;
+    favoritesAppendable_ = read.appendable;
     // An entry too long for the box could only be picked cut short; the file keeps it.
-    favorites.removeIf(
-        [this](const QString& entry) { return entry.size() > Combo2_->lineEdit()->maxLength(); });
-    setEntries(Combo2_, favorites);
+    read.entries.removeIf([this](const QString& entry) { return !fitsFavoriteBox(entry); });
+    setEntries(Combo2_, read.entries);
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
 
+bool MainWindow::fitsFavoriteBox(const QString& entry) const {
+    return entry.size() <= Combo2_->lineEdit()->maxLength();
+}
+
 void MainWindow::Command9_Click() {
+    const QString server = Combo2_->currentText();
     try {
-        appendFavorite(toLocal(programDir_), toLocal(Combo2_->currentText()));
+        const FavoritesAppend written = appendFavorite(toLocal(programDir_), toLocal(server));
+        // The file held just what the list shows: the list takes the one new
+        // entry, as reading the whole file again would give it.
+        if (favoritesAppendable_ && written.before == favoritesDigest_) {
+            favoritesDigest_ = written.after;
+            if (fitsFavoriteBox(server)) Combo2_->addItem(server);
+            Combo2_->setCurrentIndex(-1);
+            Combo2_->clearEditText();
+            return;
+        }
     } catch (const FileError&) {
         // Nothing is reported; the list is filled again from the unchanged file.
     }
@@ -553,6 +573,8 @@ void MainWindow::clearfav_Click() {
     }
     Combo2_->clear();
     Combo2_->clearEditText();
+    favoritesDigest_ = readFavoritesSnapshot(toLocal(programDir_)).digest;
+    favoritesAppendable_ = true;
     message(tr("Favorite server list deleted!"));
 }
 

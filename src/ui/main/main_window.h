@@ -122,6 +122,7 @@ class MainWindow : public QMainWindow {
     void SaveExePath();        // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
+    bool fitsFavoriteBox(const QString& entry) const;
     void cannotRead(const std::string& file, const FileError& error);
     void message(const QString& text);
     void showPathStarts();
@@ -132,6 +133,9 @@ class MainWindow : public QMainWindow {
     std::function<void()> endProgram_;
     bool unloaded_ = false;
     StartupReadAhead* readAhead_ = nullptr;
+    // The digest of the favorites.lst bytes the server list shows.
+    std::size_t favoritesDigest_ = 0;
+    bool favoritesAppendable_ = false;
     // Settings files that were there but could not be read at start: they
     // are left as they are for the whole session.
     bool keepExePathFile_ = false;

@@ -25,7 +25,8 @@ OtherSettingsRead storedSettings(const std::string& programDir) {
 StartupReadAhead::StartupReadAhead(const std::string& programDir) {
     favorites_ = std::async(std::launch::async, [programDir] {
         removeStaleTemporaries(programDir);
-        return fromLocal(readFavorites(programDir));
+        const FavoritesSnapshot read = readFavoritesSnapshot(programDir);
+        return Favorites{fromLocal(read.entries), read.digest, read.appendable};
     });
     const OtherSettingsRead stored = storedSettings(programDir);
     // The list goes to the stored directory when it can be listed, else to
@@ -70,8 +71,8 @@ StartupReadAhead::~StartupReadAhead() {
     if (cleanup_.valid()) cleanup_.wait();
 }
 
-QStringList StartupReadAhead::favorites() {
-    return favorites_.valid() ? favorites_.get() : QStringList();
+StartupReadAhead::Favorites StartupReadAhead::favorites() {
+    return favorites_.valid() ? favorites_.get() : Favorites{};
 }
 
 std::optional<QStringList> StartupReadAhead::presets(const QString& directory) {

@@ -22,8 +22,13 @@ class StartupReadAhead {
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
 
-    // The entries of favorites.lst.
-    QStringList favorites();
+    // favorites.lst as read: its entries, converted, with its digest.
+    struct Favorites {
+        QStringList entries;
+        std::size_t digest = 0;
+        bool appendable = false;
+    };
+    Favorites favorites();
     // The preset names of `directory`, when that is the directory read ahead.
     std::optional<QStringList> presets(const QString& directory);
     // The mods of `gameDirectory`, when that is the directory read ahead.
@@ -35,7 +40,7 @@ class StartupReadAhead {
         QStringList names;
         bool listed = false;
     };
-    std::future<QStringList> favorites_;
+    std::future<Favorites> favorites_;
     std::future<Listed> presets_;
     std::future<Listed> mods_;
     std::future<void> cleanup_;

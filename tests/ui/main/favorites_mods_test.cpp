@@ -1,4 +1,5 @@
 // Favourite servers and the mod scan through the main window.
+#include "favorites/favorites_file.h"
 #include "fixtures/ui_fixture.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,39 @@ TEST_F(FavoritesTest, SaveAddsTheServerLastAndBlanksTheBox) {
     EXPECT_EQ(items("Combo2"), (QStringList{"10.0.0.1", "10.0.0.1", "", "host, with comma"}));
     EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
     EXPECT_TRUE(prompts.calls.empty());
+}
+
+// After "Save to favorites" the list is what the file holds, also when the
+// file changed since the list was read (another launcher, an editor) or
+// ended inside an entry.
+TEST_F(FavoritesTest, ListAfterASaveIsWhatTheFileHolds) {
+    const struct {
+        const char* what;
+        std::string before;    // the file when the window opens
+        std::string meanwhile; // written between the load and the save; empty: none
+    } rows[] = {
+        {"unchanged", "\"a\"\r\n\"b\"", ""},
+        {"no file", "", ""},
+        {"another launcher added one", "\"a\"", "\"a\"\r\n\"other\""},
+        {"edited to hold fewer", "\"a\"\r\n\"b\"", "\"b\""},
+        {"ends inside an entry", "\"a\"\r\n\"cut", ""},
+        {"ends after a comma", "\"a\",", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::filesystem::remove(programDir / "favorites.lst");
+        if (!row.before.empty()) writeBytes(programDir / "favorites.lst", row.before);
+        open();
+        if (!row.meanwhile.empty()) writeBytes(programDir / "favorites.lst", row.meanwhile);
+        for (const char* server : {"new", "", "last one"}) {
+            QTest::mouseClick(combo("Combo2")->lineEdit(), Qt::LeftButton);
+            QTest::keyClicks(combo("Combo2")->lineEdit(), QString::fromLatin1(server));
+            press("Command9");
+            EXPECT_EQ(items("Combo2"), fromLocal(readFavorites(programDir.str()))) << server;
+            EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
+        }
+        window.reset();
+    }
 }
 
 TEST_F(FavoritesTest, HandMadeLineWithAnUnquotedCommaGivesTwoEntries) {
