@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev fonts-liberation2)
 if [ "${1:-build}" = test ]; then
   # The package test starts the launcher on a virtual display; the startup
   # benchmark watches it there through Xlib.

@@ -88,8 +88,4 @@ std::vector<std::string> findMods(const std::string& gameDirectory) {
     return mods;
 }
 
-std::string modScanMessage(std::size_t count, const std::string& gameDirectory) {
-    return std::to_string(count) + " folders found in " + gameDirectory + " directory";
-}
-
 } // namespace morvane

@@ -10,7 +10,4 @@ namespace morvane {
 // A directory that does not exist or cannot be listed has none.
 std::vector<std::string> findMods(const std::string& gameDirectory);
 
-// The result message of a scan, e.g. "2 folders found in C:\Games\ directory".
-std::string modScanMessage(std::size_t count, const std::string& gameDirectory);
-
 } // namespace morvane

@@ -58,7 +58,9 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Form2", text); };
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("Form2", text);
+    };
     QWidget* closeButton = nullptr;
     QWidget* readmeButton = nullptr;
     for (const AboutControl& c : kForm2) {
@@ -90,12 +92,12 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
                 connect(static_cast<ClickableLabel*>(label), &ClickableLabel::clicked, this,
                         [this] { Label6_Click(); });
             }
-            if (c.text) label->setText(tr(c.text));
+            if (c.text) label->setText(translated(c.text));
             w = label;
             break;
         }
         case Look::Button: {
-            auto* button = new QPushButton(tr(c.text), this);
+            auto* button = new QPushButton(translated(c.text), this);
             button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; "
                                                  "border: 1px solid #804000; padding: 0; }"
                                                  "QPushButton:focus { border: 1px dotted black; }"
@@ -111,10 +113,10 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
     }
     findChild<QLabel*>(QStringLiteral("Image2"))->setScaledContents(false);
-    findChild<QLabel*>(QStringLiteral("Label7"))->setText(tr(kCreditLine));
+    findChild<QLabel*>(QStringLiteral("Label7"))->setText(translated(kCreditLine));
     findChild<QLabel*>(QStringLiteral("Label2"))
-        ->setText(tr(QT_TRANSLATE_NOOP("Form2", "My e-mail adress is: ")) +
-                  QString::fromLatin1(kAuthorEmail));
+        ->setText(translated(QT_TRANSLATE_NOOP("Form2", "My e-mail adress is: %1"))
+                      .arg(QString::fromLatin1(kAuthorEmail)));
     findChild<QLabel*>(QStringLiteral("Label6"))->setText(QString::fromLatin1(kProjectWebsite));
 
     // "Close" first in the tab order, so it has the focus.
@@ -130,7 +132,7 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
 
 void AboutWindow::Form_Load() {
     findChild<QLabel*>(QStringLiteral("Image1"))->move(0, 0);
-    findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: ") + version_);
+    findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: %1").arg(version_));
 }
 
 void AboutWindow::showCentred() {

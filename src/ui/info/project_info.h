@@ -2,14 +2,18 @@
 
 #include "version.h"
 
+#include <QtGlobal>
+
 namespace morvane {
 
-inline constexpr const char* kProgramTitle = "Morvane Launcher";
+// Marked for translation; shown through programTitle().
+inline constexpr const char* kProgramTitle = QT_TRANSLATE_NOOP("Morvane", "Morvane Launcher");
 
 // Shown in the About window; the link and "Open website" open the address.
 inline constexpr const char* kProjectWebsite = "https://morvane-launcher.example.org/";
 inline constexpr const char* kAuthorEmail = "launcher@morvane-launcher.example.org";
-inline constexpr const char* kCreditLine = "Made by the Morvane Launcher team";
+inline constexpr const char* kCreditLine =
+    QT_TRANSLATE_NOOP("Form2", "Made by the Morvane Launcher team");
 
 inline constexpr const char* kReadmeFile = "readme.txt";
 

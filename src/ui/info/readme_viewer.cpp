@@ -53,11 +53,6 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     pressButtonsOnReturn(this);
     closeOnEscape(this, [this] { Command1_Click(); });
 
-    auto* label = new QLabel(QStringLiteral("Label1"), client);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(twips(5520), twips(4200), twips(1215), twips(495));
-    label->hide();
-
     QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("file"));
     QAction* closeItem = file->addAction(tr("Close"));
@@ -99,7 +94,7 @@ bool ReadmeViewer::load() {
         // A readme past the cap is shown up to it.
         bytes = loadFileHead(toLocal(path), kReadmeCap);
     } catch (const FileError&) {
-        prompts_.message(this, tr("Error! ") + path + tr(" not found"), tr("Error!"),
+        prompts_.message(this, tr("Error! %1 not found").arg(path), tr("Error!"),
                          MessageIcon::Stop);
         close();
         return false;

@@ -109,7 +109,9 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Set game directory"));
     setFixedSize(twips(5295), twips(3945));
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Form5", text); };
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("Form5", text);
+    };
     QWidget* byOrder[std::size(kForm5)] = {};
     for (std::size_t i = 0; i < std::size(kForm5); ++i) {
         const ControlSpec& c = kForm5[i];
@@ -122,12 +124,12 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
             w = Dir1_ = new DirectoryList(this);
             break;
         case K::PictureButton:
-            w = makePictureButton(this, QString::fromLatin1(c.icon), tr(c.caption),
+            w = makePictureButton(this, QString::fromLatin1(c.icon), translated(c.caption),
                                   c.name == std::string_view("Command1") ? QSize(21, 23)
                                                                          : QSize(24, 24));
             break;
         default: {
-            auto* label = new QLabel(tr(c.caption), this);
+            auto* label = new QLabel(translated(c.caption), this);
             // Paths and a translation's texts: never markup.
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
@@ -136,7 +138,7 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
-        if (c.accessible) w->setAccessibleName(tr(c.accessible));
+        if (c.accessible) w->setAccessibleName(translated(c.accessible));
         byOrder[i] = w;
     }
     // Tab order follows the table.

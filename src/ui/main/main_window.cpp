@@ -93,7 +93,7 @@ void MainWindow::buildControls() {
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
     QHash<QString, QWidget*> byName;
-    const auto tr = [&](const char* text) {
+    const auto translated = [&](const char* text) {
         return QCoreApplication::translate(layout.context, text);
     };
 
@@ -104,13 +104,14 @@ void MainWindow::buildControls() {
         switch (c.kind) {
         case ControlKind::Frame:
             // The preview frame covers the others when it opens.
-            w = c.name == std::string_view("Frame3") ? new CoveringFrame(tr(c.caption), parent)
-                                                     : new QGroupBox(tr(c.caption), parent);
+            w = c.name == std::string_view("Frame3")
+                    ? new CoveringFrame(translated(c.caption), parent)
+                    : new QGroupBox(translated(c.caption), parent);
             w->setStyleSheet(frameStyle());
             break;
         case ControlKind::Label:
-            w = new QLabel(tr(c.caption), parent);
-            fitCaption(w, tr(c.caption), twips(c.width));
+            w = new QLabel(translated(c.caption), parent);
+            fitCaption(w, translated(c.caption), twips(c.width));
             break;
         case ControlKind::TextBox: {
             auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
@@ -119,10 +120,10 @@ void MainWindow::buildControls() {
             break;
         }
         case ControlKind::Button:
-            w = new QPushButton(tr(c.caption), parent);
+            w = new QPushButton(translated(c.caption), parent);
             break;
         case ControlKind::BoldButton: {
-            auto* b = new QPushButton(tr(c.caption), parent);
+            auto* b = new QPushButton(translated(c.caption), parent);
             QFont f = b->font();
             f.setBold(true);
             b->setFont(f);
@@ -139,7 +140,7 @@ void MainWindow::buildControls() {
             break;
         }
         case ControlKind::Check:
-            w = new QCheckBox(tr(c.caption), parent);
+            w = new QCheckBox(translated(c.caption), parent);
             break;
         case ControlKind::FileList:
             w = new FileList(parent);
@@ -152,13 +153,13 @@ void MainWindow::buildControls() {
             break;
         }
         case ControlKind::PictureButton:
-            w = makePictureButton(parent, QString::fromLatin1(c.icon), tr(c.caption),
+            w = makePictureButton(parent, QString::fromLatin1(c.icon), translated(c.caption),
                                   QSize(24, 24));
             break;
         }
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
-        if (c.accessible) w->setAccessibleName(tr(c.accessible));
+        if (c.accessible) w->setAccessibleName(translated(c.accessible));
         byName.insert(w->objectName(), w);
     }
     for (int i = 0; i < layout.count; ++i) {
@@ -193,7 +194,7 @@ void MainWindow::buildControls() {
     Check4_->setCheckState(Qt::Checked);
     Text3_->setEnabled(false);
     Frame3_->hide();
-    get("Command13")->setToolTip(tr(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
+    get("Command13")->setToolTip(translated(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
 
     // "Run game!" first in the tab order, then the window from left to right.
     const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",
@@ -244,10 +245,12 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildMenus() {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("Form1", text); };
-    QMenu* file = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "File")));
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("Form1", text);
+    };
+    QMenu* file = menuBar()->addMenu(translated(QT_TRANSLATE_NOOP("Form1", "File")));
     file->setObjectName(QStringLiteral("file"));
-    QMenu* options = menuBar()->addMenu(tr(QT_TRANSLATE_NOOP("Form1", "Options")));
+    QMenu* options = menuBar()->addMenu(translated(QT_TRANSLATE_NOOP("Form1", "Options")));
     options->setObjectName(QStringLiteral("options"));
 
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
@@ -257,25 +260,26 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    item(file, "run", tr(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::run_Click);
-    item(file, "quit", tr(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
+    item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::run_Click);
+    item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
     // The check mark is flipped by closeif_Click alone: Qt's own toggle is
     // undone before the handler runs.
-    closeif_ =
-        options->addAction(tr(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
+    closeif_ = options->addAction(
+        translated(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
     closeif_->setObjectName(QStringLiteral("closeif"));
     closeif_->setCheckable(true);
     connect(closeif_, &QAction::triggered, this, [this](bool checked) {
         closeif_->setChecked(!checked);
         closeif_Click();
     });
-    item(options, "clearfav", tr(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
+    item(options, "clearfav", translated(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
          &MainWindow::clearfav_Click);
-    item(options, "showc", tr(QT_TRANSLATE_NOOP("Form1", "Show command line")),
+    item(options, "showc", translated(QT_TRANSLATE_NOOP("Form1", "Show command line")),
          &MainWindow::showc_Click);
-    item(options, "changedir", tr(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
+    item(options, "changedir", translated(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
          &MainWindow::changedir_Click);
-    item(options, "ResetPRDir", tr(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
+    item(options, "ResetPRDir",
+         translated(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
          &MainWindow::ResetPRDir_Click);
 }
 
@@ -599,8 +603,8 @@ void MainWindow::Command13_Click() {
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
     if (!QuietScan)
-        message(fromLocal(
-            modScanMessage(static_cast<std::size_t>(mods.size()), toLocal(GamePathWithoutExe))));
+        message(tr("%1 folders found in %2 directory")
+                    .arg(QString::number(mods.size()), GamePathWithoutExe));
 }
 
 void MainWindow::Command12_Click() {
@@ -634,9 +638,11 @@ void MainWindow::Command14_Click() {
 void MainWindow::SaveProfile() {
     const std::string text = formatPreset(launchOptions());
 
-    const QString prompt = tr("Type the name of the new preset!") + QStringLiteral("\r\n") +
-                           tr("Note: Don't use the following characters: \\ / : * ? \" < > |");
-    PresetName = prompts_.input(this, prompt, tr("Preset name"), tr("My Morvane Preset"));
+    const QString prompt = tr("Type the name of the new preset!\r\n"
+                              "Note: Don't use the following characters: \\ / : * ? \" < > |");
+    // The pre-filled name is a value, the same in every language.
+    PresetName =
+        prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
     if (!PresetName.isEmpty()) {
         const std::string name = toLocal(PresetName);
         bool saved = isValidPresetName(name);
@@ -737,8 +743,7 @@ void MainWindow::Command6_Click() {
         message(tr("No file selected!"));
     } else {
         const QString path = joinPath(File1_->directory(), name);
-        if (prompts_.question(this, tr("Delete file? (") + path + QLatin1Char(')'),
-                              programTitle())) {
+        if (prompts_.question(this, tr("Delete file? (%1)").arg(path), programTitle())) {
             try {
                 deleteFile(toLocal(path));
             } catch (const FileError&) {

@@ -20,10 +20,10 @@ const ControlSpec kMainWindow[] = {
 
     {"Label1", K::Label, QT_TRANSLATE_NOOP("Form1", "morvane.exe path:"), 120, 360, 1215, 255, "Frame4", "Text1", nullptr, nullptr},
     {"Text1", K::TextBox, "morvane.exe", 1320, 360, 2535, 285, "Frame4", nullptr, nullptr, nullptr},
-    {"Command12", K::Button, "...", 3960, 360, 375, 255, "Frame4", nullptr, QT_TRANSLATE_NOOP("Form1", "Choose morvane.exe"), nullptr},
+    {"Command12", K::Button, QT_TRANSLATE_NOOP("Form1", "..."), 3960, 360, 375, 255, "Frame4", nullptr, QT_TRANSLATE_NOOP("Form1", "Choose morvane.exe"), nullptr},
     {"Label6", K::Label, QT_TRANSLATE_NOOP("Form1", "Game directory:"), 120, 720, 1335, 255, "Frame4", "Text5", nullptr, nullptr},
     {"Text5", K::TextBox, "", 1320, 720, 2535, 285, "Frame4", nullptr, nullptr, nullptr},
-    {"Command14", K::Button, "...", 3960, 720, 375, 255, "Frame4", nullptr, QT_TRANSLATE_NOOP("Form1", "Choose the game directory"), nullptr},
+    {"Command14", K::Button, QT_TRANSLATE_NOOP("Form1", "..."), 3960, 720, 375, 255, "Frame4", nullptr, QT_TRANSLATE_NOOP("Form1", "Choose the game directory"), nullptr},
 
     {"Label2", K::Label, QT_TRANSLATE_NOOP("Form1", "Load mod:"), 120, 240, 975, 255, "Frame1", "Combo1", nullptr, nullptr},
     {"Combo1", K::Combo, "", 1200, 240, 3015, 315, "Frame1", nullptr, nullptr, nullptr},

@@ -77,12 +77,5 @@ TEST(ModScan, SymlinkedFoldersCountOnceAndLoopsDoNotStopIt) {
 }
 #endif
 
-TEST(ModScan, MessageWording) {
-    EXPECT_EQ(modScanMessage(2, "C:\\Games\\Morvane\\"),
-              "2 folders found in C:\\Games\\Morvane\\ directory");
-    EXPECT_EQ(modScanMessage(1, "/g/"), "1 folders found in /g/ directory");
-    EXPECT_EQ(modScanMessage(0, "/g/"), "0 folders found in /g/ directory");
-}
-
 } // namespace
 } // namespace morvane

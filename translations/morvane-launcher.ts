@@ -1,0 +1,493 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1">
+<context>
+    <name>Form1</name>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="44"/>
+        <source>Presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="17"/>
+        <source>Necessary settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="18"/>
+        <source>Run options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="19"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="57"/>
+        <source>Command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="21"/>
+        <source>morvane.exe path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
+        <source>Choose morvane.exe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="24"/>
+        <source>Game directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <source>Choose the game directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
+        <source>Load mod:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="30"/>
+        <source>Find installed mods in game directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="31"/>
+        <source>Enable console</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="32"/>
+        <source>Fullscreen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="33"/>
+        <source>Enable cheats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="34"/>
+        <source>Skip intro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="35"/>
+        <source>Set max FPS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="36"/>
+        <source>Maximum frames per second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="37"/>
+        <source>fps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="38"/>
+        <source>Connect to server (type IP or server name here)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="40"/>
+        <source>Save to favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="41"/>
+        <source>Additional:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="45"/>
+        <source>Set directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="46"/>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="47"/>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="48"/>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="49"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="197"/>
+        <source>Find installed mods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="251"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="253"/>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="264"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="268"/>
+        <source>Close launcher after game started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="275"/>
+        <source>Clear favorite server list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="279"/>
+        <source>Change preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="282"/>
+        <source>Reset default preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="52"/>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="53"/>
+        <source>Open website</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="277"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
+        <source>Show command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="263"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
+        <source>Run game!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="58"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="36"/>
+        <source>Version: unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="37"/>
+        <source>Welcome to Morvane - Launcher!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="39"/>
+        <source>And the website of this project is: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="41"/>
+        <source>View readme.txt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="42"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="118"/>
+        <source>My e-mail adress is: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/project_info.h" line="16"/>
+        <source>Made by the Morvane Launcher team</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form5</name>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="97"/>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="98"/>
+        <source>Directories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="99"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="101"/>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="102"/>
+        <source>Select your Morvane installation directory (an example: &quot;C:\ Program files\Halvard Software\Morvane\&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Morvane</name>
+    <message>
+        <location filename="../src/ui/info/project_info.h" line="10"/>
+        <source>Morvane Launcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main.cpp" line="69"/>
+        <source>Cannot find the folder of the program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvane::AboutWindow</name>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="54"/>
+        <source>13 - About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="135"/>
+        <source>Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="151"/>
+        <source>Error! Shell32.dll not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="151"/>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvane::GameDirectoryWindow</name>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="110"/>
+        <source>Set game directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="203"/>
+        <source>Drive %1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvane::MainWindow</name>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="340"/>
+        <source>Error! Bad exe filename, or invalid values!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="403"/>
+        <source>Cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="514"/>
+        <source>Quit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="573"/>
+        <source>Error while deleting favorite server list!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="582"/>
+        <source>Favorite server list deleted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="596"/>
+        <source>Game path not set!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="606"/>
+        <source>%1 folders found in %2 directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="611"/>
+        <source>Morvane Executable file (*.exe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="614"/>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <source>Type the name of the new preset!<byte value="xd"/>
+Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="645"/>
+        <source>Preset name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="655"/>
+        <source>Error while saving preset!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="697"/>
+        <source>Invalid or corrupted preset file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="700"/>
+        <source>Invalid version!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="703"/>
+        <source>Error while loading preset!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="720"/>
+        <source>Set preset directory!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="720"/>
+        <source>Set directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="725"/>
+        <source>Invalid directory!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="743"/>
+        <source>No file selected!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="746"/>
+        <source>Delete file? (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="776"/>
+        <source>Shell32.dll not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="776"/>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvane::ReadmeViewer</name>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="25"/>
+        <source>readme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="31"/>
+        <source>Readme text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="43"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="56"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="63"/>
+        <source>Copy to clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="66"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="124"/>
+        <source>Find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
+        <source>Error! %1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="124"/>
+        <source>Find what:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
