@@ -30,7 +30,8 @@ QString sourceText(QXmlStreamReader& xml) {
         xml.readNext();
         if (xml.isCharacters()) text += xml.text();
         if (xml.isStartElement() && xml.name() == QLatin1String("byte"))
-            text += QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
+            text +=
+                QChar(xml.attributes().value(QLatin1String("value")).mid(1).toUInt(nullptr, 16));
         if (xml.isEndElement() && xml.name() == QLatin1String("source")) break;
     }
     return text;
