@@ -109,7 +109,7 @@ int main(int argc, char* argv[]) {
         ScriptedPrompts prompts;
         morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
         window.setProgramEnd([] {});
-        window.Form_Load();
+        window.load();
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) fail("the window was not shown");
         auto* combo = child<QComboBox>(window, "Combo2");

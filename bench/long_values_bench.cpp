@@ -143,7 +143,7 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     CountingPrompts prompts;
     morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
     window.setProgramEnd([] {});
-    window.Form_Load();
+    window.load();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) throw std::runtime_error("window not shown");
     auto* list = child<morvane::FileList>(window, "File1");
@@ -199,8 +199,10 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     auto* text4 = child<QPlainTextEdit>(window, "Text4");
     auto* command7 = child<QAbstractButton>(window, "Command7");
     auto* command8 = child<QAbstractButton>(window, "Command8");
-    window.generateCode();
-    const QString line = window.CommandLine;
+    // The line the preview shows, taken from it once before the timing.
+    command7->click();
+    const QString line = text4->toPlainText();
+    command8->click();
     QWidget barePreviewWindow;
     auto* barePreview = new QPlainTextEdit(&barePreviewWindow);
     barePreview->setReadOnly(true);

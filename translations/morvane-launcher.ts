@@ -323,113 +323,113 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="340"/>
+        <location filename="../src/ui/main/main_window.cpp" line="335"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="403"/>
+        <location filename="../src/ui/main/main_window.cpp" line="390"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="514"/>
+        <location filename="../src/ui/main/main_window.cpp" line="495"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="573"/>
+        <location filename="../src/ui/main/main_window.cpp" line="554"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="582"/>
+        <location filename="../src/ui/main/main_window.cpp" line="563"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="596"/>
+        <location filename="../src/ui/main/main_window.cpp" line="581"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="606"/>
+        <location filename="../src/ui/main/main_window.cpp" line="590"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="611"/>
+        <location filename="../src/ui/main/main_window.cpp" line="594"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="614"/>
+        <location filename="../src/ui/main/main_window.cpp" line="597"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <location filename="../src/ui/main/main_window.cpp" line="623"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="645"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="655"/>
+        <location filename="../src/ui/main/main_window.cpp" line="637"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="697"/>
+        <location filename="../src/ui/main/main_window.cpp" line="679"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="700"/>
+        <location filename="../src/ui/main/main_window.cpp" line="682"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="703"/>
+        <location filename="../src/ui/main/main_window.cpp" line="685"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="720"/>
+        <location filename="../src/ui/main/main_window.cpp" line="692"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="720"/>
+        <location filename="../src/ui/main/main_window.cpp" line="692"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="725"/>
+        <location filename="../src/ui/main/main_window.cpp" line="697"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="743"/>
+        <location filename="../src/ui/main/main_window.cpp" line="711"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="746"/>
+        <location filename="../src/ui/main/main_window.cpp" line="714"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="776"/>
+        <location filename="../src/ui/main/main_window.cpp" line="744"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="776"/>
+        <location filename="../src/ui/main/main_window.cpp" line="744"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -101,7 +101,7 @@ int main(int argc, char* argv[]) {
 
     // Centred first, so a message of the load sequence shows over its place.
     morvane::centreOnScreen(&window);
-    window.Form_Load();
+    window.load();
     if (ended) return 0;
     window.show();
     return QApplication::exec();

@@ -209,21 +209,21 @@ void MainWindow::buildControls() {
         auto* button = qobject_cast<QAbstractButton*>(get(name));
         connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    click("Command1", &MainWindow::Command1_Click);
-    click("Command2", &MainWindow::Command2_Click);
-    click("Command3", &MainWindow::Command3_Click);
-    click("Command4", &MainWindow::Command4_Click);
-    click("Command5", &MainWindow::Command5_Click);
-    click("Command6", &MainWindow::Command6_Click);
-    click("Command7", &MainWindow::Command7_Click);
-    click("Command8", &MainWindow::Command8_Click);
-    click("Command9", &MainWindow::Command9_Click);
-    click("Command10", &MainWindow::Command10_Click);
-    click("Command11", &MainWindow::Command11_Click);
-    click("Command12", &MainWindow::Command12_Click);
-    click("Command13", &MainWindow::Command13_Click);
-    click("Command14", &MainWindow::Command14_Click);
-    click("Command15", &MainWindow::Command15_Click);
+    click("Command1", &MainWindow::runGame);
+    click("Command2", &MainWindow::loadSelectedPreset);
+    click("Command3", &MainWindow::savePreset);
+    click("Command4", &MainWindow::choosePresetDirectory);
+    click("Command5", &MainWindow::refreshPresets);
+    click("Command6", &MainWindow::deletePreset);
+    click("Command7", &MainWindow::showCommandLine);
+    click("Command8", &MainWindow::hideCommandLine);
+    click("Command9", &MainWindow::saveFavorite);
+    click("Command10", &MainWindow::showAbout);
+    click("Command11", &MainWindow::askToQuit);
+    click("Command12", &MainWindow::chooseExecutable);
+    click("Command13", &MainWindow::scanMods);
+    click("Command14", &MainWindow::chooseGameDirectory);
+    click("Command15", &MainWindow::visitWebsite);
     // Typed text is taken as it stands: no inline completion, and no match
     // that changes its case when the box loses the focus (Qt's default
     // completer does both). An entry comes only from the list itself.
@@ -238,10 +238,10 @@ void MainWindow::buildControls() {
     for (QCheckBox* box : {Check1_, Check2_, Check3_, Check4_, Check5_})
         connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
     pressButtonsOnReturn(this);
-    runOnReturn(File1_, [this] { File1_DblClick(); });
+    runOnReturn(File1_, [this] { loadSelectedPreset(); });
     // The max-FPS box follows every change of value, also one made by code.
-    connect(Check5_, &QCheckBox::stateChanged, this, [this] { Check5_Click(); });
-    connect(File1_, &QAbstractItemView::doubleClicked, this, [this] { File1_DblClick(); });
+    connect(Check5_, &QCheckBox::stateChanged, this, [this] { followMaxFpsBox(); });
+    connect(File1_, &QAbstractItemView::doubleClicked, this, &MainWindow::loadSelectedPreset);
 }
 
 void MainWindow::buildMenus() {
@@ -260,9 +260,9 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::run_Click);
-    item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit_Click);
-    // The check mark is flipped by closeif_Click alone: Qt's own toggle is
+    item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::runGame);
+    item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit);
+    // The check mark is flipped by toggleCloseAfterStart alone: Qt's own toggle is
     // undone before the handler runs.
     closeif_ = options->addAction(
         translated(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
@@ -270,17 +270,17 @@ void MainWindow::buildMenus() {
     closeif_->setCheckable(true);
     connect(closeif_, &QAction::triggered, this, [this](bool checked) {
         closeif_->setChecked(!checked);
-        closeif_Click();
+        toggleCloseAfterStart();
     });
     item(options, "clearfav", translated(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
-         &MainWindow::clearfav_Click);
+         &MainWindow::clearFavoriteList);
     item(options, "showc", translated(QT_TRANSLATE_NOOP("Form1", "Show command line")),
-         &MainWindow::showc_Click);
+         &MainWindow::showCommandLine);
     item(options, "changedir", translated(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
-         &MainWindow::changedir_Click);
+         &MainWindow::choosePresetDirectory);
     item(options, "ResetPRDir",
          translated(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
-         &MainWindow::ResetPRDir_Click);
+         &MainWindow::resetPresetDirectory);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -312,73 +312,60 @@ LaunchOptions MainWindow::launchOptions() const {
     return o;
 }
 
-void MainWindow::generateCode() {
-    CommandLine = fromLocal(buildCommandLine(launchOptions()));
+QString MainWindow::commandLine() const {
+    return fromLocal(buildCommandLine(launchOptions()));
 }
 
-void MainWindow::Check5_Click() {
+void MainWindow::followMaxFpsBox() {
     const CheckState value = checkValue(Check5_);
     if (value == CheckState::Ticked) Text3_->setEnabled(true);
     if (value == CheckState::Unticked) Text3_->setEnabled(false);
 }
 
-void MainWindow::closeif_Click() {
-    CloseAfterStart = false;
-    if (!closeif_->isChecked()) {
-        closeif_->setChecked(true);
-        CloseAfterStart = true;
-    }
-    if (!CloseAfterStart && closeif_->isChecked()) closeif_->setChecked(false);
+void MainWindow::toggleCloseAfterStart() {
+    closeif_->setChecked(!closeif_->isChecked());
 }
 
-void MainWindow::Command1_Click() {
+void MainWindow::runGame() {
     try {
-        generateCode();
-        SaveExePath();
-        startDetached(toLocal(CommandLine));
+        const QString line = commandLine();
+        saveExePathFile();
+        startDetached(toLocal(line));
     } catch (const std::exception&) {
         message(tr("Error! Bad exe filename, or invalid values!"));
         return;
     }
-    if (closeif_->isChecked()) quit_Click();
+    if (closeif_->isChecked()) quit();
 }
 
-void MainWindow::run_Click() {
-    Command1_Click();
-}
-
-void MainWindow::Command7_Click() {
-    generateCode();
+void MainWindow::showCommandLine() {
+    const QString line = commandLine();
     Frame4_->hide();
-    if (const auto wrap = previewWrap(CommandLine); wrap != Text4_->wordWrapMode()) {
+    if (const auto wrap = previewWrap(line); wrap != Text4_->wordWrapMode()) {
         // Emptied first, so the old line is not laid out again in the new mode.
         Text4_->clear();
         Text4_->setWordWrapMode(wrap);
     }
-    Text4_->setPlainText(CommandLine);
+    Text4_->setPlainText(line);
     Frame3_->move(twips(120), twips(120));
     Frame3_->show();
     Frame3_->raise();
 }
 
-void MainWindow::showc_Click() {
-    Command7_Click();
-}
-
-void MainWindow::Command8_Click() {
+void MainWindow::hideCommandLine() {
     Frame3_->hide();
     Frame4_->show();
 }
 
 // ---- settings files, startup and shutdown ----
 
-void MainWindow::SaveExePath() {
+void MainWindow::saveExePathFile() {
     // A file that could not be read at start is kept as it is.
     if (keepExePathFile_) return;
     saveExePath(toLocal(programDir_), toLocal(Text1_->text()));
 }
 
-void MainWindow::SaveSettings() {
+void MainWindow::saveOtherSettingsFile() {
     if (keepOtherSettingsFile_) return;
     OtherSettings s;
     s.closeAfterStart = closeif_->isChecked();
@@ -432,7 +419,6 @@ void MainWindow::readOtherSettingsSetting() {
         File1_->setDirectory(first, *ahead);
     else if (stored.isEmpty() || !File1_->setDirectory(stored))
         File1_->setDirectory(home);
-    GamePathWithoutExe = Text5_->text();
 }
 
 void MainWindow::showPathStarts() {
@@ -441,13 +427,10 @@ void MainWindow::showPathStarts() {
     Text5_->setCursorPosition(0);
 }
 
-void MainWindow::Form_Load() {
-    Version = QString::fromLatin1(kVersion);
-    PresetVersion = QString::fromLatin1(kPresetFormatVersion.data(),
-                                        static_cast<qsizetype>(kPresetFormatVersion.size()));
-    setWindowTitle(programTitle() + QLatin1Char(' ') + Version);
+void MainWindow::load() {
+    setWindowTitle(programTitle() + QLatin1Char(' ') + QString::fromLatin1(kVersion));
     Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
-    loadFavorites();
+    fillFavorites();
     try {
         readExePathSetting();
     } catch (const FileError& e) {
@@ -455,7 +438,7 @@ void MainWindow::Form_Load() {
             // First start: a failed read left the default path in Text1; store
             // it and go no further. The preset list shows the program directory.
             try {
-                SaveExePath();
+                saveExePathFile();
             } catch (const FileError&) {
                 // A read-only program directory: the launcher still opens.
             }
@@ -478,14 +461,12 @@ void MainWindow::Form_Load() {
         if (File1_->directory() != programDir_)
             removeStaleTemporaries(toLocal(File1_->directory()));
     }
-    QuietScan = true;
-    Command13_Click();
-    QuietScan = false;
+    scan(true);
     showPathStarts();
     readAhead_ = nullptr;
 }
 
-void MainWindow::Form_Unload() {
+void MainWindow::runCloseSequence() {
     if (unloaded_) return;
     unloaded_ = true;
     saveOnTheWayOut();
@@ -496,32 +477,32 @@ void MainWindow::Form_Unload() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Form_Unload();
+    runCloseSequence();
     event->accept();
 }
 
 void MainWindow::saveOnTheWayOut() {
     try {
-        SaveExePath();
+        saveExePathFile();
     } catch (const FileError&) {
         // Quitting never stops for a file that cannot be written.
     }
-    SaveSettings();
+    saveOtherSettingsFile();
 }
 
-void MainWindow::Command11_Click() {
+void MainWindow::askToQuit() {
     saveOnTheWayOut();
     if (prompts_.question(this, tr("Quit?"), programTitle())) close();
 }
 
-void MainWindow::quit_Click() {
+void MainWindow::quit() {
     saveOnTheWayOut();
     close();
 }
 
 // ---- favourite servers ----
 
-void MainWindow::loadFavorites() {
+void MainWindow::fillFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
     StartupReadAhead::Favorites read;
@@ -544,7 +525,7 @@ bool MainWindow::fitsFavoriteBox(const QString& entry) const {
     return entry.size() <= Combo2_->lineEdit()->maxLength();
 }
 
-void MainWindow::Command9_Click() {
+void MainWindow::saveFavorite() {
     const QString server = Combo2_->currentText();
     try {
         const FavoritesAppend written = appendFavorite(toLocal(programDir_), toLocal(server));
@@ -560,10 +541,10 @@ void MainWindow::Command9_Click() {
     } catch (const FileError&) {
         // Nothing is reported; the list is filled again from the unchanged file.
     }
-    loadFavorites();
+    fillFavorites();
 }
 
-void MainWindow::clearfav_Click() {
+void MainWindow::clearFavoriteList() {
     try {
         clearFavorites(toLocal(programDir_));
     } catch (const FileError& e) {
@@ -584,30 +565,32 @@ void MainWindow::clearfav_Click() {
 
 // ---- mods, game directory and executable ----
 
-void MainWindow::Command13_Click() {
+void MainWindow::scanMods() {
+    scan(false);
+}
+
+void MainWindow::scan(bool quiet) {
     Combo1_->clear();
     Combo1_->clearEditText();
     // A full box takes no closing separator; the directory stays as it is.
     if (!Text5_->text().isEmpty() && !Text5_->text().endsWith(sep()) &&
         setWhole(Text5_, Text5_->text() + sep()))
-        SaveSettings();
-    GamePathWithoutExe = Text5_->text();
-    if (GamePathWithoutExe.isEmpty()) {
+        saveOtherSettingsFile();
+    const QString game = Text5_->text();
+    if (game.isEmpty()) {
         message(tr("Game path not set!"));
         return;
     }
-    auto ahead = readAhead_ ? readAhead_->mods(GamePathWithoutExe) : std::nullopt;
-    const QStringList mods =
-        ahead ? std::move(*ahead) : fromLocal(findMods(toLocal(GamePathWithoutExe)));
+    auto ahead = readAhead_ ? readAhead_->mods(game) : std::nullopt;
+    const QStringList mods = ahead ? std::move(*ahead) : fromLocal(findMods(toLocal(game)));
     setEntries(Combo1_, mods);
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
-    if (!QuietScan)
-        message(tr("%1 folders found in %2 directory")
-                    .arg(QString::number(mods.size()), GamePathWithoutExe));
+    if (!quiet)
+        message(tr("%1 folders found in %2 directory").arg(QString::number(mods.size()), game));
 }
 
-void MainWindow::Command12_Click() {
+void MainWindow::chooseExecutable() {
     QString filters = tr("Morvane Executable file (*.exe)");
 #ifndef _WIN32
     // The game's file may have no .exe ending here.
@@ -621,11 +604,10 @@ void MainWindow::Command12_Click() {
     }
 }
 
-void MainWindow::Command14_Click() {
+void MainWindow::chooseGameDirectory() {
     if (!Form5_) {
         Form5_ = new GameDirectoryWindow(prompts_, this);
         connect(Form5_, &GameDirectoryWindow::directoryChosen, this, [this](const QString& dir) {
-            GamePathWithoutExe = dir;
             Text5_->setText(dir);
             Text5_->setCursorPosition(0);
         });
@@ -635,19 +617,19 @@ void MainWindow::Command14_Click() {
 
 // ---- presets ----
 
-void MainWindow::SaveProfile() {
+void MainWindow::savePreset() {
     const std::string text = formatPreset(launchOptions());
 
     const QString prompt = tr("Type the name of the new preset!\r\n"
                               "Note: Don't use the following characters: \\ / : * ? \" < > |");
     // The pre-filled name is a value, the same in every language.
-    PresetName =
+    const QString name =
         prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
-    if (!PresetName.isEmpty()) {
-        const std::string name = toLocal(PresetName);
-        bool saved = isValidPresetName(name);
+    if (!name.isEmpty()) {
+        const std::string local = toLocal(name);
+        bool saved = isValidPresetName(local);
         try {
-            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), name), text);
+            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), local), text);
         } catch (const FileError&) {
             saved = false;
         }
@@ -659,7 +641,7 @@ void MainWindow::SaveProfile() {
     File1_->refresh();
 }
 
-void MainWindow::LoadProfile() {
+void MainWindow::loadSelectedPreset() {
     const std::string path = toLocal(joinPath(File1_->directory(), File1_->selectedName()));
     const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
         switch (field) {
@@ -690,7 +672,7 @@ void MainWindow::LoadProfile() {
         return true;
     };
     // No selection names the directory itself, which cannot be read as a file.
-    switch (loadPreset(path, toLocal(PresetVersion), apply)) {
+    switch (loadPreset(path, kPresetFormatVersion, apply)) {
     case PresetLoad::Loaded:
         break;
     case PresetLoad::BadHeader:
@@ -705,39 +687,25 @@ void MainWindow::LoadProfile() {
     }
 }
 
-void MainWindow::Command2_Click() {
-    LoadProfile();
-}
-void MainWindow::File1_DblClick() {
-    LoadProfile();
-}
-void MainWindow::Command3_Click() {
-    SaveProfile();
-}
-
-void MainWindow::Command4_Click() {
-    PresetDirInput =
+void MainWindow::choosePresetDirectory() {
+    QString answer =
         prompts_.input(this, tr("Set preset directory!"), tr("Set directory"), File1_->directory());
-    if (PresetDirInput.isEmpty()) return;
+    if (answer.isEmpty()) return;
     // Kept as typed, a relative answer would name another folder at the next
     // start, from another working directory.
-    PresetDirInput = fromLocal(fromWorkingDirectory(toLocal(PresetDirInput), workingDirectory()));
-    if (!File1_->setDirectory(PresetDirInput)) message(tr("Invalid directory!"));
+    answer = fromLocal(fromWorkingDirectory(toLocal(answer), workingDirectory()));
+    if (!File1_->setDirectory(answer)) message(tr("Invalid directory!"));
 }
 
-void MainWindow::changedir_Click() {
-    Command4_Click();
-}
-
-void MainWindow::ResetPRDir_Click() {
+void MainWindow::resetPresetDirectory() {
     File1_->setDirectory(programDir_ + sep());
 }
 
-void MainWindow::Command5_Click() {
+void MainWindow::refreshPresets() {
     File1_->refresh();
 }
 
-void MainWindow::Command6_Click() {
+void MainWindow::deletePreset() {
     const QString name = File1_->selectedName();
     if (name.isEmpty()) {
         message(tr("No file selected!"));
@@ -756,10 +724,10 @@ void MainWindow::Command6_Click() {
 
 // ---- information windows ----
 
-void MainWindow::Command10_Click() {
+void MainWindow::showAbout() {
     if (!Form2_) {
         Form2_ = new AboutWindow(
-            prompts_, Version, [this] { return openWebsite(); }, this);
+            prompts_, QString::fromLatin1(kVersion), [this] { return openWebsite(); }, this);
         connect(Form2_, &AboutWindow::readmeRequested, this,
                 [this] { ReadmeViewer::open(this, prompts_, programDir_); });
         connect(Form2_, &AboutWindow::left, this, [this] { show(); });
@@ -771,7 +739,7 @@ bool MainWindow::openWebsite() {
     return openUrl_(QString::fromLatin1(kProjectWebsite));
 }
 
-void MainWindow::Command15_Click() {
+void MainWindow::visitWebsite() {
     if (!openWebsite())
         prompts_.message(this, tr("Shell32.dll not found!"), tr("Error!"),
                          MessageIcon::Exclamation);

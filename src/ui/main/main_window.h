@@ -41,85 +41,63 @@ class MainWindow : public QMainWindow {
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
     // What the load sequence may take instead of reading it itself; used by
-    // Form_Load only.
+    // load only.
     void setReadAhead(StartupReadAhead* readAhead) { readAhead_ = readAhead; }
 
-    QString programDir() const { return programDir_; }
-    Prompts& prompts() const { return prompts_; }
-
-    // Window-level variables.
-    QString Version;
-    QString GamePathWithoutExe;
-    QString CommandLine;
-    QString PresetVersion;
-    bool CloseAfterStart = false;
-    QString PresetName;
-    QString PresetDirInput;
-    bool QuietScan = false;
-
+    // The option set as the controls hold it.
     LaunchOptions launchOptions() const;
 
-    // Startup and shutdown.
-    void Form_Load();
-    void Form_Unload();
-
-    // Command line and game start.
-    void generateCode();
-    void Command1_Click();
-    void run_Click();
-    void Command7_Click();
-    void showc_Click();
-    void Command8_Click();
-    void Check5_Click();
-    void closeif_Click();
-
-    // Settings files.
-    void SaveSettings();
-
-    // Quitting.
-    void Command11_Click();
-    void quit_Click();
-
-    // Favourite servers.
-    void loadFavorites();
-    void Command9_Click();
-    void clearfav_Click();
-
-    // Mods, game directory and executable.
-    void Command13_Click();
-    void Command12_Click();
-    void Command14_Click();
-
-    // Presets.
-    void SaveProfile();
-    void LoadProfile();
-    void Command2_Click();
-    void File1_DblClick();
-    void Command3_Click();
-    void Command4_Click();
-    void changedir_Click();
-    void ResetPRDir_Click();
-    void Command5_Click();
-    void Command6_Click();
-
-    // Information windows.
-    void Command10_Click();
-    void Command15_Click();
-    bool openWebsite();
+    // The load sequence: runs once, to its end, before the window is first shown.
+    void load();
 
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
     // what the desktop's session asks for before it ends.
     void saveOnTheWayOut();
 
+  private slots:
+    // Command line and game start.
+    void runGame();
+    void showCommandLine();
+    void hideCommandLine();
+    void followMaxFpsBox();
+    void toggleCloseAfterStart();
+    // Quitting.
+    void askToQuit();
+    void quit();
+    // Favourite servers.
+    void saveFavorite();
+    void clearFavoriteList();
+    // Mods, game directory and executable.
+    void scanMods();
+    void chooseExecutable();
+    void chooseGameDirectory();
+    // Presets.
+    void savePreset();
+    void loadSelectedPreset();
+    void choosePresetDirectory();
+    void resetPresetDirectory();
+    void refreshPresets();
+    void deletePreset();
+    // Information windows.
+    void showAbout();
+    void visitWebsite();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
+    void runCloseSequence();
+    QString commandLine() const;
+    void saveOtherSettingsFile();
+    void fillFavorites();
+    // The mod scan; a quiet one, at start, shows no result message.
+    void scan(bool quiet);
+    bool openWebsite();
     void buildControls();
     void buildMenus();
-    void SaveExePath();        // throws FileError
+    void saveExePathFile();    // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     bool fitsFavoriteBox(const QString& entry) const;

@@ -156,7 +156,7 @@ TEST_F(PlainTextInWindow, DeleteQuestionShowsThePresetNameAsItStands) {
     test::writeBytes(programDir / name, "x");
     test::writeBytes(programDir / "other.set",
                      "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
-    window->Form_Load();
+    window->load();
     window->show();
     auto* list = window->findChild<FileList*>(QStringLiteral("File1"));
     const int row = list->row(kMarkup);
@@ -175,7 +175,7 @@ TEST_F(PlainTextInWindow, ModScanMessageShowsTheFolderNameAsItStands) {
     const std::string game = games / "<b>0 folders found<br>in C:\\ ";
     test::writeBytes(game + "/mymod/a.pk4", "x");
     test::writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game + "/\"\r\n\"\"");
-    window->Form_Load();
+    window->load();
     window->show();
     Shown shown;
     recordLabel(shown, QString::fromStdString("1 folders found in " + game + "/ directory"));

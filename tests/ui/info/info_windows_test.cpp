@@ -34,7 +34,7 @@ TEST_F(AboutTest, ShowsTheVersionAndStaysOneWindow) {
     EXPECT_TRUE(first->findChild<QLabel*>("Label2")->text().startsWith("My e-mail adress is: "));
     EXPECT_EQ(first->size(), QSize(647, 374));
     EXPECT_TRUE(first->isVisible());
-    window->Command10_Click();
+    press("Command10");
     EXPECT_EQ(window->findChildren<AboutWindow*>().size(), 1);
     EXPECT_EQ(about(*window), first);
     first->close();
@@ -42,26 +42,26 @@ TEST_F(AboutTest, ShowsTheVersionAndStaysOneWindow) {
 
 TEST_F(AboutTest, CloseOnlyHidesButTheTitleBarDestroys) {
     open();
-    window->Command10_Click();
+    press("Command10");
     AboutWindow* shown = about(*window);
     shown->findChild<QLabel*>("Label4")->setText("marker");
     shown->findChild<QAbstractButton*>("Command1")->click();
     EXPECT_FALSE(shown->isVisible());
-    window->Command10_Click();
+    press("Command10");
     EXPECT_EQ(about(*window), shown);
     EXPECT_EQ(shown->findChild<QLabel*>("Label4")->text(), "marker") << "no second load";
 
     shown->close(); // the title bar's close
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(about(*window), nullptr);
-    window->Command10_Click();
+    press("Command10");
     EXPECT_EQ(about(*window)->findChild<QLabel*>("Label4")->text(), "Version: 1.1");
     about(*window)->close();
 }
 
 TEST_F(AboutTest, LinkAndButtonOpenTheSameAddress) {
     open();
-    window->Command10_Click();
+    press("Command10");
     auto* link = about(*window)->findChild<QLabel*>("Label6");
     window->show();
     about(*window)->show();
@@ -179,7 +179,7 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
 
 TEST_F(ReadmeTest, MissingReadmeStopsWithItsFullPath) {
     open();
-    window->Command10_Click();
+    press("Command10");
     about(*window)->findChild<QAbstractButton*>("Command2")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(prompts.calls.size(), 1u);
@@ -201,7 +201,7 @@ class GameDirectoryWindowTest : public WindowTest {
         std::filesystem::create_directories(games / "Other");
         open();
         text("Text5")->setText("unchanged");
-        window->Command14_Click();
+        press("Command14");
         form5 = window->findChild<GameDirectoryWindow*>("Form5");
         ASSERT_NE(form5, nullptr);
         dirs = form5->findChild<DirectoryList*>("Dir1");
@@ -218,11 +218,11 @@ TEST_F(GameDirectoryWindowTest, SaveTakesTheOpenDirectoryWithOneSeparator) {
     EXPECT_TRUE(dirs->currentItem()->text().trimmed() == "base");
     form5->Command1_Click();
     EXPECT_EQ(text("Text5")->text(), q(games / "Morvane") + nativeSep());
-    EXPECT_EQ(window->GamePathWithoutExe, q(games / "Morvane") + nativeSep());
+    EXPECT_EQ(text("Text5")->text(), q(games / "Morvane") + nativeSep());
     EXPECT_FALSE(form5->isVisible());
     EXPECT_EQ(combo("Combo1")->count(), 0) << "the mod list waits for a scan";
 
-    window->Command14_Click();
+    press("Command14");
     EXPECT_EQ(dirs->path(), q(games / "Morvane")) << "shows the last browsed directory";
     ASSERT_TRUE(dirs->open(nativeSep()));
     form5->findChild<QAbstractButton*>("Command1")->click();
@@ -260,7 +260,7 @@ TEST_F(GameDirectoryWindowTest, UnreadableDriveLeavesTheWindowUsable) {
 TEST_F(GameDirectoryTest, ExecutableDialogSetsThePathOnlyWhenAFileIsChosen) {
     open();
     text("Text1")->setText("as before");
-    window->Command12_Click();
+    press("Command12");
     EXPECT_EQ(text("Text1")->text(), "as before");
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].kind, PromptCall::OpenFile);

@@ -20,7 +20,7 @@ TEST_F(FavoritesTest, SaveAddsTheServerLastAndBlanksTheBox) {
 
     for (const char* server : {"10.0.0.1", "", "host, with comma"}) {
         combo("Combo2")->setEditText(server);
-        window->Command9_Click();
+        press("Command9");
     }
     EXPECT_EQ(file("favorites.lst"),
               "\"10.0.0.1\"\r\n\"10.0.0.1\"\r\n\"\"\r\n\"host, with comma\"");
@@ -106,7 +106,7 @@ TEST_F(FavoritesTest, FolderInTheFilesPlaceSurvivesSaveToFavorites) {
     std::filesystem::create_directory(programDir / "favorites.lst");
     open();
     combo("Combo2")->setEditText("new");
-    window->Command9_Click();
+    press("Command9");
     EXPECT_TRUE(std::filesystem::is_directory(programDir / "favorites.lst"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
     combo("Combo1")->setEditText("typed");
     get<QAbstractButton>("Command13")->click();
     EXPECT_EQ(text("Text5")->text(), dir + nativeSep());
-    EXPECT_EQ(window->GamePathWithoutExe, dir + nativeSep());
+    EXPECT_EQ(text("Text5")->text(), dir + nativeSep());
     EXPECT_EQ(items("Combo1"), (QStringList{"base", "mymod"}));
     EXPECT_TRUE(combo("Combo1")->currentText().isEmpty());
     EXPECT_EQ(prompts.messages(),
@@ -134,7 +134,7 @@ TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
 
     // Already complete: nothing is added and other.set is not written again.
     std::filesystem::remove(programDir / "other.set");
-    window->Command13_Click();
+    press("Command13");
     EXPECT_EQ(text("Text5")->text(), dir + nativeSep());
     EXPECT_FALSE(exists(programDir / "other.set"));
     EXPECT_EQ(items("Combo1"), (QStringList{"base", "mymod"})) << "a second scan does not double";
@@ -143,14 +143,14 @@ TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
 TEST_F(ModScanTest, EmptyOrMissingGameDirectory) {
     open();
     combo("Combo1")->setEditText("typed mod");
-    window->Command13_Click();
+    press("Command13");
     EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
     EXPECT_TRUE(combo("Combo1")->currentText().isEmpty());
     EXPECT_FALSE(exists(programDir / "other.set"));
 
     const QString missing = q(programDir / "no-such-game") + nativeSep();
     text("Text5")->setText(missing);
-    window->Command13_Click();
+    press("Command13");
     EXPECT_EQ(prompts.messages().last(), "0 folders found in " + missing + " directory");
     EXPECT_EQ(combo("Combo1")->count(), 0);
 }

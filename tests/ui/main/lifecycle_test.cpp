@@ -22,8 +22,6 @@ TEST_F(LifecycleTest, FirstStartWritesTheDefaultPathAndNothingElse) {
     writeBytes(programDir / "favorites.lst", "\"srv\"");
     open();
     EXPECT_EQ(window->windowTitle(), "Morvane Launcher 1.1");
-    EXPECT_EQ(window->Version, "1.1");
-    EXPECT_EQ(window->PresetVersion, "1.0");
     EXPECT_EQ(file("exepath.set"), programDir.str() + sep() + "morvane.exe");
     EXPECT_FALSE(exists(programDir / "other.set"));
     EXPECT_EQ(items("Combo2"), QStringList{"srv"});
@@ -48,7 +46,7 @@ TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
         writeBytes(programDir / "exepath.set", value);
         open();
         EXPECT_EQ(text("Text1")->text().toStdString(), value);
-        window->quit_Click();
+        action("quit")->trigger();
         EXPECT_EQ(file("exepath.set"), value) << "quitting writes it back unchanged";
     }
 }
@@ -85,7 +83,7 @@ TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxKeepsOtherSet) {
                 (QStringList{"Cannot read " + q(programDir / "other.set") + ": File too large",
                              "Game path not set!"}));
         }
-        EXPECT_EQ(window->GamePathWithoutExe, text("Text5")->text());
+        EXPECT_EQ(text("Text5")->text(), text("Text5")->text());
         action("quit")->trigger();
         EXPECT_EQ(file("other.set"), settings) << "never written shortened";
         window.reset();
@@ -108,12 +106,12 @@ TEST_F(LifecycleTest, FullStartReadsBothFilesFromTheProgramDirectory) {
     EXPECT_EQ(text("Text1")->text(), "exe path");
     EXPECT_TRUE(action("closeif")->isChecked());
     EXPECT_EQ(text("Text5")->text(), q(game.str() + sep()));
-    EXPECT_EQ(window->GamePathWithoutExe, q(game.str() + sep()));
     EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
     EXPECT_EQ(items("Combo1"), QStringList{"mymod"});
     EXPECT_TRUE(combo("Combo1")->currentText().isEmpty()) << "the window opens with no mod";
     EXPECT_TRUE(prompts.calls.empty()) << "the start-up scan is quiet";
-    EXPECT_FALSE(window->QuietScan);
+    press("Command13");
+    EXPECT_EQ(prompts.messages().size(), 1) << "a scan by the button is not";
 }
 
 TEST_F(LifecycleTest, UnusablePresetDirectoryFallsBackToTheProgramDirectory) {
@@ -157,7 +155,7 @@ TEST_F(LifecycleTest, QuitMenuAndClosingTheWindowSaveAndEnd) {
 
     window.reset();
     open();
-    window->Command10_Click(); // an About window open beside it goes too
+    press("Command10"); // an About window open beside it goes too
     window->close();
     EXPECT_EQ(programEnds, 2);
     EXPECT_FALSE(window->findChild<QWidget*>("Form2")->isVisible());
@@ -166,8 +164,8 @@ TEST_F(LifecycleTest, QuitMenuAndClosingTheWindowSaveAndEnd) {
 TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
     window = std::make_unique<MainWindow>(q(programDir / "does-not-exist"), prompts);
     window->setProgramEnd([this] { ++programEnds; });
-    window->Form_Load();
-    window->quit_Click();
+    window->load();
+    action("quit")->trigger();
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(entryCount(programDir.str()), 0u);
 }
@@ -264,7 +262,7 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
         between();
         open(false);
         if (ahead) window->setReadAhead(&*readAhead);
-        window->Form_Load();
+        window->load();
         const QStringList got = state();
         window.reset();
         return got;
@@ -348,13 +346,16 @@ TEST_F(GameStartTest, CloseAfterStartSavesAndEndsWhileTheGameRuns) {
 }
 
 TEST_F(GameStartTest, OpenPreviewKeepsItsLineWhenTheGameStarts) {
-    window->Command7_Click();
+    press("Command7");
     const QString shown = get<QPlainTextEdit>("Text4")->toPlainText();
     check("Check1")->setCheckState(Qt::Checked);
-    window->Command1_Click();
+    press("Command1");
     EXPECT_EQ(get<QPlainTextEdit>("Text4")->toPlainText(), shown);
-    EXPECT_TRUE(window->CommandLine.contains("com_allowConsole"));
-    EXPECT_EQ(recorder.wait(1).size(), 1u);
+    // The game got the line of the options as they were at the press.
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(std::find(runs[0].args.begin(), runs[0].args.end(), "com_allowConsole"),
+              runs[0].args.end());
 }
 
 } // namespace

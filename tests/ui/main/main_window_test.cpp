@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
     EXPECT_TRUE(get("Frame3")->isHidden());
     EXPECT_TRUE(combo("Combo1")->isEditable());
     EXPECT_TRUE(combo("Combo2")->isEditable());
-    EXPECT_EQ(window->CloseAfterStart, false);
-    EXPECT_EQ(window->Version, "");
+    EXPECT_EQ(action("closeif")->isChecked(), false);
+    EXPECT_EQ(window->windowTitle(), "Morvane Launcher") << "the version comes with the load";
 }
 
 TEST_F(MainWindowTest, MenuBarHoldsEveryItemUnchecked) {
@@ -160,11 +160,11 @@ TEST_F(MainWindowTest, CloseAfterStartItemFlipsOncePerClick) {
     QAction* item = action("closeif");
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(window->CloseAfterStart);
+    EXPECT_TRUE(action("closeif")->isChecked());
     item->trigger();
     EXPECT_FALSE(item->isChecked());
-    EXPECT_FALSE(window->CloseAfterStart);
-    window->closeif_Click();
+    EXPECT_FALSE(action("closeif")->isChecked());
+    action("closeif")->trigger();
     EXPECT_TRUE(item->isChecked());
 }
 
@@ -178,8 +178,7 @@ TEST_F(MainWindowTest, GenerateCodeReadsTheControls) {
     check("Check5")->setCheckState(Qt::Checked);
     text("Text3")->setText("120");
     combo("Combo2")->setEditText("myserver");
-    window->generateCode();
-    EXPECT_EQ(window->CommandLine,
+    EXPECT_EQ(shownCommandLine(),
               "C:\\Games\\Morvane\\morvane.exe +set fs_game mymod +seta com_allowConsole 1 "
               "+seta r_fullscreen 0 +vid_restart +seta net_allowCheats 1 +exec custom.cfg "
               "+seta g_skipIntro 1 +seta com_unlock_timingMethod 1 +seta com_unlock_maxFPS 120 "
@@ -201,7 +200,6 @@ TEST_F(MainWindowTest, PreviewShowsTheLineOfItsOpeningAndGivesTheFrameBack) {
 
     // A change is not shown until the preview is opened again.
     check("Check1")->setCheckState(Qt::Checked);
-    window->generateCode();
     EXPECT_FALSE(preview->toPlainText().contains("com_allowConsole"));
     action("showc")->trigger();
     EXPECT_TRUE(preview->toPlainText().contains("+seta com_allowConsole 1"));

@@ -71,7 +71,6 @@ TEST_F(PresetsTest, SaveWritesTheKnownBytesAndLoadRestoresAllNine) {
               "\\ / : * ? \" < > |");
     EXPECT_EQ(prompts.calls[0].title, "Preset name");
     EXPECT_EQ(prompts.calls[0].answer, "My Morvane Preset");
-    EXPECT_EQ(window->PresetName, "mine");
     EXPECT_EQ(file("mine.lpr"), kPreset);
     EXPECT_EQ(items("File1"), QStringList{"mine.lpr"}) << "listed at once";
 
@@ -106,12 +105,12 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(programDir / "case.lpr", c.bytes);
-        window->Command5_Click();
+        press("Command5");
         setDistinctValues();
         const QStringList before = values();
         prompts.calls.clear();
         select("case.lpr");
-        window->LoadProfile();
+        press("Command2");
         EXPECT_EQ(prompts.messages(), QStringList{c.message});
         EXPECT_EQ(prompts.calls[0].title, kTitle);
         const QStringList after = values();
@@ -125,7 +124,7 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
     // No entry selected.
     list()->setCurrentRow(-1);
     prompts.calls.clear();
-    window->Command2_Click();
+    press("Command2");
     EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
 }
 
@@ -222,7 +221,7 @@ TEST_F(PresetsTest, PreviewOfTheLongestValuesShowsTheWholeLineWrapped) {
         get<QAbstractButton>("Command7")->click();
         auto* preview = get<QPlainTextEdit>("Text4");
         const QString shown = preview->toPlainText();
-        EXPECT_EQ(shown, window->CommandLine);
+        EXPECT_EQ(shown, shownCommandLine());
         EXPECT_EQ(shown.count(fromLocal(full)), 5) << "every box whole";
         EXPECT_EQ(preview->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         const QTextLayout* layout = preview->document()->firstBlock().layout();
@@ -245,28 +244,27 @@ TEST_F(PresetsTest, GreyedValueFromAPresetGreysTheBox) {
     writeBytes(programDir / "grey.lpr",
                "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"\"\r\n\"2\"\r\n"
                "\"2\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
-    window->Command5_Click();
+    press("Command5");
     select("grey.lpr");
-    window->LoadProfile();
+    press("Command2");
     EXPECT_EQ(check("Check2")->checkState(), Qt::PartiallyChecked);
-    window->generateCode();
-    EXPECT_FALSE(window->CommandLine.contains("r_fullscreen")) << "a greyed box adds nothing";
+    EXPECT_FALSE(shownCommandLine().contains("r_fullscreen")) << "a greyed box adds nothing";
 }
 
 TEST_F(PresetsTest, NamesAndOverwrites) {
     // A value holding a quote reads back cut at that quote.
     text("Text2")->setText("say \"hi\"");
     prompts.inputAnswers = {"quoted", "twice.lpr", "quoted"};
-    window->SaveProfile();
-    window->SaveProfile();
+    press("Command3");
+    press("Command3");
     EXPECT_EQ(items("File1"), (QStringList{"quoted.lpr", "twice.lpr.lpr"}));
     select("twice.lpr.lpr");
-    window->LoadProfile();
+    press("Command2");
     EXPECT_EQ(text("Text2")->text(), "say ");
 
     // An existing preset is replaced without a question.
     text("Text2")->setText("replaced");
-    window->SaveProfile();
+    press("Command3");
     EXPECT_NE(file("quoted.lpr").find("\"replaced\""), std::string::npos);
     for (const auto& c : prompts.calls)
         EXPECT_NE(c.kind, PromptCall::Question);
@@ -275,7 +273,7 @@ TEST_F(PresetsTest, NamesAndOverwrites) {
     writeBytes(programDir / "dropped-in.lpr", "x");
     const auto before = entryCount(programDir.str());
     prompts.calls.clear();
-    window->SaveProfile(); // no answer queued: cancelled
+    press("Command3"); // no answer queued: cancelled
     EXPECT_EQ(entryCount(programDir.str()), before);
     EXPECT_TRUE(items("File1").contains("dropped-in.lpr"));
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -284,7 +282,7 @@ TEST_F(PresetsTest, NamesAndOverwrites) {
     for (const QChar c : QStringLiteral("\\/:*?\"<>|")) {
         prompts.calls.clear();
         prompts.inputAnswers = {QStringLiteral("bad") + c + QStringLiteral("name")};
-        window->SaveProfile();
+        press("Command3");
         EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"}) << c.toLatin1();
     }
     EXPECT_EQ(entryCount(programDir.str()), before);
@@ -295,27 +293,27 @@ TEST_F(PresetsTest, SaveIntoAVanishedDirectoryReportsTheError) {
     window->findChild<FileList*>("File1")->setDirectory(q(presets.str()));
     std::filesystem::remove_all(presets.path());
     prompts.inputAnswers = {"p"};
-    window->SaveProfile();
+    press("Command3");
     EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"});
 }
 
 TEST_F(PresetsTest, FileAfterAFailedLoadCanBeDeletedAndSavedOver) {
     writeBytes(programDir / "bad.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"m\"\r\n\"x\"");
-    window->Command5_Click();
+    press("Command5");
     select("bad.lpr");
-    window->LoadProfile();
+    press("Command2");
     prompts.inputAnswers = {"bad"};
-    window->SaveProfile();
+    press("Command3");
     EXPECT_EQ(file("bad.lpr").substr(0, 26), "\"Morvane Launcher Profile\"");
     select("bad.lpr");
     prompts.questionAnswers = {true};
-    window->Command6_Click();
+    press("Command6");
     EXPECT_FALSE(exists(programDir / "bad.lpr"));
 }
 
 TEST_F(PresetsTest, DoubleClickLoadsThatPreset) {
     writeBytes(programDir / "a.lpr", kPreset);
-    window->Command5_Click();
+    press("Command5");
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const QRect r = list()->rowRect(0);
@@ -330,16 +328,16 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
     TempDir other;
     writeBytes(other / "o.lpr", "x");
     writeBytes(programDir / "home.lpr", "x");
-    window->ResetPRDir_Click();
+    action("ResetPRDir")->trigger();
     EXPECT_EQ(items("File1"), QStringList{"home.lpr"});
 
     prompts.inputAnswers = {q(other.str())};
-    window->Command4_Click();
+    press("Command4");
     EXPECT_EQ(prompts.calls.back().text, "Set preset directory!");
     EXPECT_EQ(prompts.calls.back().title, "Set directory");
     EXPECT_EQ(prompts.calls.back().answer, q(programDir.str()));
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
-    EXPECT_EQ(window->PresetDirInput, q(other.str()));
+    EXPECT_EQ(get<FileList>("File1")->directory(), q(other.str()));
 
     // OK on the pre-filled answer leaves the list as it was.
     prompts.inputAnswers = {q(other.str())};
@@ -348,11 +346,11 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
 
     prompts.inputAnswers = {q(other / "missing")};
-    window->changedir_Click();
+    action("changedir")->trigger();
     EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
 
-    window->Command4_Click(); // cancelled: nothing changes
+    press("Command4"); // cancelled: nothing changes
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
 
     writeBytes(other / "later.lpr.bak", kPreset);
@@ -360,7 +358,7 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
     get<QAbstractButton>("Command5")->click();
     EXPECT_EQ(items("File1"), (QStringList{"later.lpr.bak", "o.lpr"}));
     select("later.lpr.bak");
-    window->LoadProfile();
+    press("Command2");
     EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
 
     action("ResetPRDir")->trigger();
@@ -370,14 +368,14 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
 TEST_F(PresetsTest, DeleteAsksAndAlwaysReReadsTheList) {
     writeBytes(programDir / "a.lpr", "x");
     writeBytes(programDir / "b.lpr", "x");
-    window->Command5_Click();
+    press("Command5");
 
-    window->Command6_Click();
+    press("Command6");
     EXPECT_EQ(prompts.messages(), QStringList{"No file selected!"});
 
     select("a.lpr");
     prompts.questionAnswers = {false};
-    window->Command6_Click();
+    press("Command6");
     EXPECT_EQ(prompts.calls.back().text,
               "Delete file? (" + q(programDir.str()) + nativeSep() + "a.lpr)");
     EXPECT_TRUE(exists(programDir / "a.lpr"));
@@ -394,8 +392,8 @@ TEST_F(PresetsTest, ChangedPresetDirectoryComesBackAfterQuitAndStart) {
     TempDir other;
     writeBytes(other / "o.lpr", "x");
     prompts.inputAnswers = {q(other.str())};
-    window->Command4_Click();
-    window->quit_Click();
+    press("Command4");
+    action("quit")->trigger();
     window.reset();
     open();
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});

@@ -87,11 +87,11 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         SCOPED_TRACE(row.what);
         HangGuard guard(row.what, 60);
         writeBytes(programDir / "hostile.lpr", row.bytes);
-        window->Command5_Click();
+        press("Command5");
         const int found = list->row(QStringLiteral("hostile.lpr"));
         ASSERT_GE(found, 0);
         list->setCurrentRow(found);
-        window->Command2_Click(); // reset the options to the window's start values
+        press("Command2"); // reset the options to the window's start values
         check("Check1")->setCheckState(Qt::Unchecked);
         check("Check2")->setCheckState(Qt::Checked);
         combo("Combo1")->setEditText({});
@@ -100,7 +100,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         prompts.calls.clear();
 
         const auto before = snapshot(programDir.path());
-        window->Command2_Click();
+        press("Command2");
         EXPECT_EQ(prompts.messages(),
                   row.message.isEmpty() ? QStringList{} : QStringList{row.message});
         row.check();
@@ -169,7 +169,7 @@ TEST_F(HostileWindowTest, ModScanThroughLoopsAndShellCharacters) {
     EXPECT_EQ(prompts.messages(), QStringList{q("4 folders found in " + dir + " directory")});
 
     // The game-directory window walks into the loop as deep as asked.
-    window->Command14_Click();
+    press("Command14");
     auto* dirs = window->findChild<DirectoryList*>(QStringLiteral("Dir1"));
     ASSERT_NE(dirs, nullptr);
     EXPECT_TRUE(dirs->open(q(game.str() + "/loop/loop/loop")));
