@@ -90,7 +90,7 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
                 font.setUnderline(true);
                 label->setCursor(QCursor(QPixmap(QStringLiteral(":/images/pointer.png")), 8, 4));
                 connect(static_cast<ClickableLabel*>(label), &ClickableLabel::clicked, this,
-                        [this] { Label6_Click(); });
+                        [this] { visitWebsite(); });
             }
             if (c.text) label->setText(translated(c.text));
             w = label;
@@ -122,15 +122,15 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
     // "Close" first in the tab order, so it has the focus.
     QWidget::setTabOrder(closeButton, readmeButton);
     connect(static_cast<QPushButton*>(closeButton), &QPushButton::clicked, this,
-            [this] { Command1_Click(); });
+            [this] { closeFromButton(); });
     connect(static_cast<QPushButton*>(readmeButton), &QPushButton::clicked, this,
-            [this] { Command2_Click(); });
+            [this] { showReadme(); });
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { Command1_Click(); });
-    Form_Load();
+    closeOnEscape(this, [this] { closeFromButton(); });
+    showVersion();
 }
 
-void AboutWindow::Form_Load() {
+void AboutWindow::showVersion() {
     findChild<QLabel*>(QStringLiteral("Image1"))->move(0, 0);
     findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: %1").arg(version_));
 }
@@ -146,18 +146,18 @@ void AboutWindow::showCentred() {
     activateWindow();
 }
 
-void AboutWindow::Label6_Click() {
+void AboutWindow::visitWebsite() {
     if (!openWebsite_())
         prompts_.message(this, tr("Error! Shell32.dll not found!"), tr("Error!"),
                          MessageIcon::Exclamation);
 }
 
-void AboutWindow::Command1_Click() {
+void AboutWindow::closeFromButton() {
     hide();
     emit left();
 }
 
-void AboutWindow::Command2_Click() {
+void AboutWindow::showReadme() {
     emit readmeRequested();
 }
 

@@ -17,20 +17,22 @@ class AboutWindow : public QWidget {
     AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWebsite, QWidget* parent);
     void showCentred();
 
-    void Form_Load();
-    void Label6_Click();
-    void Command1_Click(); // Close
-    void Command2_Click(); // View readme.txt
-
   signals:
     void readmeRequested();
     // Hidden by "Close" or closed from the title bar.
     void left();
 
+  private slots:
+    void visitWebsite();
+    void closeFromButton();
+    void showReadme();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void showVersion();
+
     Prompts& prompts_;
     QString version_;
     WebsiteOpener openWebsite_;

@@ -49,24 +49,24 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
                                         "border: 1px solid #804000; }"
                                         "QPushButton:pressed { background: #e07000; }"));
     close->setGeometry(twips(120), twips(8415), twips(12015), twips(375));
-    connect(close, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(close, &QPushButton::clicked, this, [this] { closeFromButton(); });
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { Command1_Click(); });
+    closeOnEscape(this, [this] { closeFromButton(); });
 
     QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("file"));
     QAction* closeItem = file->addAction(tr("Close"));
     closeItem->setObjectName(QStringLiteral("close"));
-    connect(closeItem, &QAction::triggered, this, [this] { close_Click(); });
+    connect(closeItem, &QAction::triggered, this, [this] { closeFromMenu(); });
     QMenu* edit = menuBar()->addMenu(tr("Edit"));
     edit->setObjectName(QStringLiteral("edit"));
     QAction* copy = edit->addAction(tr("Copy to clipboard"));
     copy->setObjectName(QStringLiteral("clipboard"));
-    connect(copy, &QAction::triggered, this, [this] { clipboard_Click(); });
-    QAction* find = edit->addAction(tr("Find"));
-    find->setObjectName(QStringLiteral("find"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, this, [this] { find_Click(); });
+    connect(copy, &QAction::triggered, this, [this] { copyAll(); });
+    QAction* findItem = edit->addAction(tr("Find"));
+    findItem->setObjectName(QStringLiteral("find"));
+    findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findItem, &QAction::triggered, this, &ReadmeViewer::findText);
 
     setFixedSize(twips(12255), twips(8925) + menuBar()->sizeHint().height());
     setTabOrder(rtb_, close);
@@ -111,7 +111,7 @@ bool ReadmeViewer::load() {
     return true;
 }
 
-void ReadmeViewer::clipboard_Click() {
+void ReadmeViewer::copyAll() {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = rtb_->toPlainText();
     clipboard->clear();
@@ -120,10 +120,10 @@ void ReadmeViewer::clipboard_Click() {
         prompts_.message(this, tr("Error!"), tr("Error!"), MessageIcon::Exclamation);
 }
 
-void ReadmeViewer::find_Click() {
-    FindText = prompts_.input(this, tr("Find what:"), tr("Find"), QString());
+void ReadmeViewer::findText() {
+    const QString wanted = prompts_.input(this, tr("Find what:"), tr("Find"), QString());
     // An empty search (also a cancelled one) finds nothing and changes nothing.
-    if (FindText.isEmpty()) return;
+    if (wanted.isEmpty()) return;
     QTextCursor cursor = rtb_->textCursor();
     const QString all = rtb_->toPlainText();
     int from = 0;
@@ -132,17 +132,17 @@ void ReadmeViewer::find_Click() {
         from = cursor.selectionStart();
         length = cursor.selectionEnd() - from;
     }
-    const auto at = QStringView(all).mid(from, length).indexOf(FindText, 0, Qt::CaseInsensitive);
+    const auto at = QStringView(all).mid(from, length).indexOf(wanted, 0, Qt::CaseInsensitive);
     if (at < 0) return;
     cursor.setPosition(from + static_cast<int>(at));
-    cursor.setPosition(from + static_cast<int>(at + FindText.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(from + static_cast<int>(at + wanted.size()), QTextCursor::KeepAnchor);
     rtb_->setTextCursor(cursor);
 }
 
-void ReadmeViewer::close_Click() {
+void ReadmeViewer::closeFromMenu() {
     close();
 }
-void ReadmeViewer::Command1_Click() {
+void ReadmeViewer::closeFromButton() {
     close();
 }
 

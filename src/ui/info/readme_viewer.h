@@ -18,12 +18,11 @@ class ReadmeViewer : public QMainWindow {
     // The viewer is a window of `parent` and reads readme.txt in `programDir`.
     static ReadmeViewer* open(QWidget* parent, Prompts& prompts, const QString& programDir);
 
-    QString FindText;
-
-    void clipboard_Click();
-    void find_Click();
-    void close_Click();
-    void Command1_Click();
+  private slots:
+    void copyAll();
+    void findText();
+    void closeFromMenu();
+    void closeFromButton();
 
   private:
     ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent);

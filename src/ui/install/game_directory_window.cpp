@@ -152,11 +152,11 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     if (!Dir1_->open(here)) Dir1_->open(QString(kSep));
     selectDrive(driveOf(Dir1_->path()));
 
-    connect(Drive1_, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Drive1_, &QComboBox::currentIndexChanged, this, [this] { openDrive(); });
     connect(findChild<QAbstractButton*>(QStringLiteral("Command1")), &QAbstractButton::clicked,
-            this, [this] { Command1_Click(); });
+            this, [this] { save(); });
     connect(findChild<QAbstractButton*>(QStringLiteral("Command2")), &QAbstractButton::clicked,
-            this, [this] { Command2_Click(); });
+            this, [this] { back(); });
     // Usable without a mouse: Return opens the highlighted folder as a
     // double-click does, Escape goes back.
     runOnReturn(Dir1_, [this] {
@@ -164,7 +164,7 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
             Dir1_->open(item->data(Qt::UserRole).toString());
     });
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { Command2_Click(); });
+    closeOnEscape(this, [this] { back(); });
 }
 
 QString GameDirectoryWindow::driveOf(const QString& path) const {
@@ -195,7 +195,7 @@ void GameDirectoryWindow::showCentred() {
     activateWindow();
 }
 
-void GameDirectoryWindow::Drive1_Change() {
+void GameDirectoryWindow::openDrive() {
     const QString drive = Drive1_->currentText();
     if (Dir1_->open(drive)) return;
     // The drive cannot be read: go back to the drive the directory list still shows.
@@ -204,14 +204,14 @@ void GameDirectoryWindow::Drive1_Change() {
                      MessageIcon::Exclamation);
 }
 
-void GameDirectoryWindow::Command1_Click() {
+void GameDirectoryWindow::save() {
     QString path = Dir1_->path();
     if (!path.endsWith(kSep)) path += kSep;
     emit directoryChosen(path);
     hide();
 }
 
-void GameDirectoryWindow::Command2_Click() {
+void GameDirectoryWindow::back() {
     hide();
 }
 

@@ -32,13 +32,14 @@ class GameDirectoryWindow : public QWidget {
     GameDirectoryWindow(Prompts& prompts, QWidget* parent);
     void showCentred();
 
-    void Drive1_Change();
-    void Command1_Click(); // Save
-    void Command2_Click(); // Back
-
   signals:
     // Save: the folder shown, with its closing separator.
     void directoryChosen(const QString& directory);
+
+  private slots:
+    void openDrive();
+    void save();
+    void back();
 
   private:
     QString driveOf(const QString& path) const;

@@ -145,24 +145,25 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     c.setPosition(0);
     c.setPosition(7, QTextCursor::KeepAnchor);
     rtb->setTextCursor(c);
-    viewer->clipboard_Click();
+    viewer->findChild<QAction*>(QStringLiteral("clipboard"))->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), rtb->toPlainText());
 
     // Find: case-insensitive, the first occurrence, inside the selection when there is one.
     rtb->moveCursor(QTextCursor::Start);
     prompts.inputAnswers = {"install", "install"};
-    viewer->find_Click();
+    viewer->findChild<QAction*>(QStringLiteral("find"))->trigger();
     EXPECT_EQ(prompts.calls.back().text, "Find what:");
     EXPECT_EQ(prompts.calls.back().title, "Find");
     EXPECT_EQ(rtb->textCursor().selectedText(), "INSTALL");
     const int first = rtb->textCursor().selectionStart();
-    viewer->find_Click();
+    viewer->findChild<QAction*>(QStringLiteral("find"))->trigger();
     EXPECT_EQ(rtb->textCursor().selectionStart(), first) << "no searching on";
 
     prompts.inputAnswers = {"not in the text"};
-    viewer->find_Click();
+    viewer->findChild<QAction*>(QStringLiteral("find"))->trigger();
     EXPECT_EQ(rtb->textCursor().selectionStart(), first);
-    viewer->find_Click(); // cancelled: empty search changes nothing
+    viewer->findChild<QAction*>(QStringLiteral("find"))
+        ->trigger(); // cancelled: empty search changes nothing
     EXPECT_EQ(rtb->textCursor().selectionStart(), first);
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -216,7 +217,7 @@ TEST_F(GameDirectoryWindowTest, SaveTakesTheOpenDirectoryWithOneSeparator) {
     // Highlighting a sub-directory does not open it.
     dirs->setCurrentRow(dirs->count() - 1);
     EXPECT_TRUE(dirs->currentItem()->text().trimmed() == "base");
-    form5->Command1_Click();
+    form5->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(text("Text5")->text(), q(games / "Morvane") + nativeSep());
     EXPECT_EQ(text("Text5")->text(), q(games / "Morvane") + nativeSep());
     EXPECT_FALSE(form5->isVisible());
