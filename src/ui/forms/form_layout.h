@@ -1,19 +1,27 @@
 #pragma once
 
-// The rows a window is built from: one table per window, in its own
-// *_layout.cpp.
+#include <QtGlobal>
+#include <qnamespace.h>
 
+// The rows a window is built from: one table per window, in its own
+// *_layout.cpp, and one builder (form_builder.h) that makes any of them.
 namespace morvane {
 
 enum class ControlKind {
     Frame,         // QGroupBox with a caption
-    Label,         // QLabel
-    TextBox,       // QLineEdit
+    CoveringFrame, // the same, hiding whatever lies below it when shown
+    Label,         // QLabel, its caption narrowed to fit when it would not
+    WrappedLabel,  // QLabel that wraps its caption
+    Link,          // a label that reports a click
+    Picture,       // QLabel showing the image at `icon`, scaled to its place
+    TextBox,       // QLineEdit holding one value
     Button,        // QPushButton
     BoldButton,    // QPushButton with a bold caption
-    Combo,         // editable QComboBox
+    Combo,         // editable QComboBox holding one value
+    DropDown,      // QComboBox to pick from
     Check,         // QCheckBox
     FileList,      // the preset list
+    DirectoryList, // a directory and those above it
     ReadOnlyText,  // multi-line read-only text
     PictureButton, // image above a bold caption
 };
@@ -25,10 +33,14 @@ struct ControlSpec {
     ControlKind kind;
     const char* caption;
     int left, top, width, height;
-    const char* parent;     // frame name, or nullptr for the window itself
-    const char* buddyOf;    // for a label: the box it names
-    const char* accessible; // accessible name for a control without a caption of its own
-    const char* icon;       // picture buttons: resource path
+    const char* parent = nullptr;     // frame name, or nullptr for the window itself
+    const char* buddyOf = nullptr;    // for a label: the box it names
+    const char* accessible = nullptr; // accessible name for a control without a caption of its own
+    const char* icon = nullptr;       // picture buttons and pictures: resource path
+    int iconWidth = 24, iconHeight = 24; // picture buttons: the image's size in pixels
+    double points = 0;                   // font size; 0 keeps the window's
+    bool bold = false;
+    Qt::Alignment align = {};
 };
 
 struct WindowLayout {
@@ -41,5 +53,10 @@ struct WindowLayout {
 inline constexpr int twips(int t) {
     return t / 15;
 }
+
+// Every text box and editable combo box holds up to 32,767 characters: the
+// longest command line Windows starts, so no longer value could reach the
+// game. At that length a box still takes a key press within a frame.
+inline constexpr int kMaxTextLength = 32767;
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QListWidget>
+#include "forms/directory_list.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -8,21 +9,6 @@ class QComboBox;
 namespace morvane {
 
 class Prompts;
-
-// A directory list: the open directory with the directories above it, then
-// its sub-directories. A double-click opens an entry; a single click only
-// highlights it.
-class DirectoryList : public QListWidget {
-    Q_OBJECT
-  public:
-    explicit DirectoryList(QWidget* parent = nullptr);
-    // Opens the directory; false, and nothing changed, when it cannot be listed.
-    bool open(const QString& path);
-    QString path() const { return path_; }
-
-  private:
-    QString path_;
-};
 
 // "Set game directory": picks the game directory with a drive list and a
 // directory list. Shown without blocking the main window; Save and Back only hide it.

@@ -1,6 +1,7 @@
 #include "main/main_window.h"
 
 #include "favorites/favorites_file.h"
+#include "forms/form_builder.h"
 #include "forms/prompts.h"
 #include "forms/widgets.h"
 #include "info/about_window.h"
@@ -37,11 +38,6 @@ namespace {
 QString sep() {
     return QString(QChar::fromLatin1(kSeparator));
 }
-
-// Every text box and editable combo box holds up to 32,767 characters: the
-// longest command line Windows starts, so no longer value could reach the
-// game. At that length a box still takes a key press within a frame.
-constexpr int kMaxTextLength = 32767;
 
 // A value longer than its box is refused whole: a box never shows a value cut short.
 bool setWhole(QLineEdit* box, const QString& text) {
@@ -92,101 +88,25 @@ void MainWindow::buildControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    QHash<QString, QWidget*> byName;
-    const auto translated = [&](const char* text) {
-        return QCoreApplication::translate(layout.context, text);
-    };
-
-    for (int i = 0; i < layout.count; ++i) {
-        const ControlSpec& c = layout.controls[i];
-        QWidget* parent = c.parent ? byName.value(QString::fromLatin1(c.parent)) : client;
-        QWidget* w = nullptr;
-        switch (c.kind) {
-        case ControlKind::Frame:
-            // The preview frame covers the others when it opens.
-            w = c.name == std::string_view("Frame3")
-                    ? new CoveringFrame(translated(c.caption), parent)
-                    : new QGroupBox(translated(c.caption), parent);
-            w->setStyleSheet(frameStyle());
-            break;
-        case ControlKind::Label:
-            w = new QLabel(translated(c.caption), parent);
-            fitCaption(w, translated(c.caption), twips(c.width));
-            break;
-        case ControlKind::TextBox: {
-            auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
-            edit->setMaxLength(kMaxTextLength);
-            w = edit;
-            break;
-        }
-        case ControlKind::Button:
-            w = new QPushButton(translated(c.caption), parent);
-            break;
-        case ControlKind::BoldButton: {
-            auto* b = new QPushButton(translated(c.caption), parent);
-            QFont f = b->font();
-            f.setBold(true);
-            b->setFont(f);
-            w = b;
-            break;
-        }
-        case ControlKind::Combo: {
-            auto* combo = new QComboBox(parent);
-            combo->setEditable(true);
-            // Items stay in the order added; typing never adds one.
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->lineEdit()->setMaxLength(kMaxTextLength);
-            w = combo;
-            break;
-        }
-        case ControlKind::Check:
-            w = new QCheckBox(translated(c.caption), parent);
-            break;
-        case ControlKind::FileList:
-            w = new FileList(parent);
-            break;
-        case ControlKind::ReadOnlyText: {
-            auto* text = new QPlainTextEdit(parent);
-            text->setReadOnly(true);
-            text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            w = text;
-            break;
-        }
-        case ControlKind::PictureButton:
-            w = makePictureButton(parent, QString::fromLatin1(c.icon), translated(c.caption),
-                                  QSize(24, 24));
-            break;
-        }
-        w->setObjectName(QString::fromLatin1(c.name));
-        w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
-        if (c.accessible) w->setAccessibleName(translated(c.accessible));
-        byName.insert(w->objectName(), w);
-    }
-    for (int i = 0; i < layout.count; ++i) {
-        const ControlSpec& c = layout.controls[i];
-        if (c.buddyOf)
-            static_cast<QLabel*>(byName.value(QString::fromLatin1(c.name)))
-                ->setBuddy(byName.value(QString::fromLatin1(c.buddyOf)));
-    }
-
-    const auto get = [&](const char* name) { return byName.value(QString::fromLatin1(name)); };
-    Frame1_ = static_cast<QGroupBox*>(get("Frame1"));
-    Frame2_ = static_cast<QGroupBox*>(get("Frame2"));
-    Frame3_ = static_cast<QGroupBox*>(get("Frame3"));
-    Frame4_ = static_cast<QGroupBox*>(get("Frame4"));
-    Text1_ = static_cast<QLineEdit*>(get("Text1"));
-    Text2_ = static_cast<QLineEdit*>(get("Text2"));
-    Text3_ = static_cast<QLineEdit*>(get("Text3"));
-    Text5_ = static_cast<QLineEdit*>(get("Text5"));
-    Text4_ = static_cast<QPlainTextEdit*>(get("Text4"));
-    Combo1_ = static_cast<QComboBox*>(get("Combo1"));
-    Combo2_ = static_cast<QComboBox*>(get("Combo2"));
-    Check1_ = static_cast<QCheckBox*>(get("Check1"));
-    Check2_ = static_cast<QCheckBox*>(get("Check2"));
-    Check3_ = static_cast<QCheckBox*>(get("Check3"));
-    Check4_ = static_cast<QCheckBox*>(get("Check4"));
-    Check5_ = static_cast<QCheckBox*>(get("Check5"));
-    File1_ = static_cast<FileList*>(get("File1"));
+    const Form form = buildForm(client, layout);
+    const auto get = [&](const char* name) { return form.get(name); };
+    Frame1_ = form.get<QGroupBox>("Frame1");
+    Frame2_ = form.get<QGroupBox>("Frame2");
+    Frame3_ = form.get<QGroupBox>("Frame3");
+    Frame4_ = form.get<QGroupBox>("Frame4");
+    Text1_ = form.get<QLineEdit>("Text1");
+    Text2_ = form.get<QLineEdit>("Text2");
+    Text3_ = form.get<QLineEdit>("Text3");
+    Text5_ = form.get<QLineEdit>("Text5");
+    Text4_ = form.get<QPlainTextEdit>("Text4");
+    Combo1_ = form.get<QComboBox>("Combo1");
+    Combo2_ = form.get<QComboBox>("Combo2");
+    Check1_ = form.get<QCheckBox>("Check1");
+    Check2_ = form.get<QCheckBox>("Check2");
+    Check3_ = form.get<QCheckBox>("Check3");
+    Check4_ = form.get<QCheckBox>("Check4");
+    Check5_ = form.get<QCheckBox>("Check5");
+    File1_ = form.get<FileList>("File1");
 
     // Initial states of the window layout.
     Check2_->setCheckState(Qt::Checked);
@@ -194,7 +114,10 @@ void MainWindow::buildControls() {
     Check4_->setCheckState(Qt::Checked);
     Text3_->setEnabled(false);
     Frame3_->hide();
-    get("Command13")->setToolTip(translated(QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
+    Text4_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    get("Command13")
+        ->setToolTip(QCoreApplication::translate(
+            "Form1", QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
 
     // "Run game!" first in the tab order, then the window from left to right.
     const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",

@@ -16,7 +16,7 @@ const ControlSpec kMainWindow[] = {
     {"Frame2", K::Frame, QT_TRANSLATE_NOOP("Form1", "Presets"), 120, 120, 3255, 5295, nullptr, nullptr, nullptr, nullptr},
     {"Frame4", K::Frame, QT_TRANSLATE_NOOP("Form1", "Necessary settings"), 3480, 120, 4575, 1215, nullptr, nullptr, nullptr, nullptr},
     {"Frame1", K::Frame, QT_TRANSLATE_NOOP("Form1", "Run options"), 3480, 1440, 4455, 3975, nullptr, nullptr, nullptr, nullptr},
-    {"Frame3", K::Frame, QT_TRANSLATE_NOOP("Form1", "Command line"), 7440, 120, 7815, 5295, nullptr, nullptr, nullptr, nullptr},
+    {"Frame3", K::CoveringFrame, QT_TRANSLATE_NOOP("Form1", "Command line"), 7440, 120, 7815, 5295, nullptr, nullptr, nullptr, nullptr},
 
     {"Label1", K::Label, QT_TRANSLATE_NOOP("Form1", "morvane.exe path:"), 120, 360, 1215, 255, "Frame4", "Text1", nullptr, nullptr},
     {"Text1", K::TextBox, "morvane.exe", 1320, 360, 2535, 285, "Frame4", nullptr, nullptr, nullptr},

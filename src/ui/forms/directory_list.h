@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace morvane {
+
+// A directory list: the open directory with the directories above it, then
+// its sub-directories. A double-click opens an entry; a single click only
+// highlights it.
+class DirectoryList : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit DirectoryList(QWidget* parent = nullptr);
+    // Opens the directory; false, and nothing changed, when it cannot be listed.
+    bool open(const QString& path);
+    QString path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
+} // namespace morvane

@@ -1,0 +1,114 @@
+#include "forms/form_builder.h"
+
+#include "forms/directory_list.h"
+#include "forms/widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace morvane {
+
+namespace {
+
+QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
+    switch (c.kind) {
+    case ControlKind::Frame:
+    case ControlKind::CoveringFrame: {
+        QGroupBox* frame = c.kind == ControlKind::CoveringFrame ? new CoveringFrame(caption, parent)
+                                                                : new QGroupBox(caption, parent);
+        frame->setStyleSheet(frameStyle());
+        return frame;
+    }
+    case ControlKind::Label:
+    case ControlKind::WrappedLabel:
+        return new QLabel(caption, parent);
+    case ControlKind::Link:
+        return new ClickableLabel(caption, parent);
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setPixmap(QPixmap(QString::fromLatin1(c.icon)));
+        picture->setScaledContents(true);
+        return picture;
+    }
+    case ControlKind::TextBox: {
+        // A box's initial text is a value, not a caption.
+        auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
+        edit->setMaxLength(kMaxTextLength);
+        return edit;
+    }
+    case ControlKind::Button:
+    case ControlKind::BoldButton:
+        return new QPushButton(caption, parent);
+    case ControlKind::Combo: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        // Items stay in the order added; typing never adds one.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(kMaxTextLength);
+        return combo;
+    }
+    case ControlKind::DropDown:
+        return new QComboBox(parent);
+    case ControlKind::Check:
+        return new QCheckBox(caption, parent);
+    case ControlKind::FileList:
+        return new FileList(parent);
+    case ControlKind::DirectoryList:
+        return new DirectoryList(parent);
+    case ControlKind::ReadOnlyText: {
+        auto* text = new QPlainTextEdit(parent);
+        text->setReadOnly(true);
+        return text;
+    }
+    case ControlKind::PictureButton:
+        return makePictureButton(parent, QString::fromLatin1(c.icon), caption,
+                                 QSize(c.iconWidth, c.iconHeight));
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Form buildForm(QWidget* client, const WindowLayout& layout) {
+    Form form;
+    const auto translated = [&](const char* text) {
+        return text ? QCoreApplication::translate(layout.context, text) : QString();
+    };
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        QWidget* parent = c.parent ? form.get(c.parent) : client;
+        const QString caption = c.kind == ControlKind::TextBox || c.kind == ControlKind::Picture
+                                    ? QString()
+                                    : translated(c.caption);
+        QWidget* w = make(c, caption, parent);
+        w->setObjectName(QString::fromLatin1(c.name));
+        QFont font = w->font();
+        if (c.points > 0) font.setPointSizeF(c.points);
+        if (c.bold || c.kind == ControlKind::BoldButton) font.setBold(true);
+        w->setFont(font);
+        w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            // Captions, and what windows put in later (paths, versions): never markup.
+            label->setTextFormat(Qt::PlainText);
+            if (c.align) label->setAlignment(c.align | Qt::AlignVCenter);
+            if (c.kind == ControlKind::WrappedLabel) label->setWordWrap(true);
+            if (c.kind == ControlKind::Label) fitCaption(label, caption, twips(c.width));
+        }
+        if (c.accessible) w->setAccessibleName(translated(c.accessible));
+        form.add(w);
+    }
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        if (c.buddyOf) form.get<QLabel>(c.name)->setBuddy(form.get(c.buddyOf));
+    }
+    return form;
+}
+
+} // namespace morvane
