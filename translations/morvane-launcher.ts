@@ -137,43 +137,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="197"/>
+        <location filename="../src/ui/main/main_window.cpp" line="118"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="251"/>
+        <location filename="../src/ui/main/main_window.cpp" line="172"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="253"/>
+        <location filename="../src/ui/main/main_window.cpp" line="174"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="264"/>
+        <location filename="../src/ui/main/main_window.cpp" line="185"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="268"/>
+        <location filename="../src/ui/main/main_window.cpp" line="189"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="275"/>
+        <location filename="../src/ui/main/main_window.cpp" line="196"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="279"/>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="282"/>
+        <location filename="../src/ui/main/main_window.cpp" line="203"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -188,13 +188,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="277"/>
+        <location filename="../src/ui/main/main_window.cpp" line="198"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="263"/>
+        <location filename="../src/ui/main/main_window.cpp" line="184"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -208,32 +208,32 @@
 <context>
     <name>Form2</name>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="36"/>
+        <location filename="../src/ui/info/about_window_layout.cpp" line="22"/>
         <source>Version: unknown</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="37"/>
+        <location filename="../src/ui/info/about_window_layout.cpp" line="23"/>
         <source>Welcome to Morvane - Launcher!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="39"/>
+        <location filename="../src/ui/info/about_window_layout.cpp" line="25"/>
         <source>And the website of this project is: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="41"/>
+        <location filename="../src/ui/info/about_window_layout.cpp" line="27"/>
         <source>View readme.txt</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="42"/>
+        <location filename="../src/ui/info/about_window_layout.cpp" line="28"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="118"/>
+        <location filename="../src/ui/info/about_window.cpp" line="66"/>
         <source>My e-mail adress is: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -244,29 +244,42 @@
     </message>
 </context>
 <context>
+    <name>Form3</name>
+    <message>
+        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="15"/>
+        <source>Readme text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="16"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Form5</name>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="97"/>
+        <location filename="../src/ui/install/game_directory_window_layout.cpp" line="15"/>
         <source>Drive</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="98"/>
+        <location filename="../src/ui/install/game_directory_window_layout.cpp" line="16"/>
         <source>Directories</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="99"/>
+        <location filename="../src/ui/install/game_directory_window_layout.cpp" line="17"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="101"/>
+        <location filename="../src/ui/install/game_directory_window_layout.cpp" line="18"/>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="102"/>
+        <location filename="../src/ui/install/game_directory_window_layout.cpp" line="19"/>
         <source>Select your Morvane installation directory (an example: &quot;C:\ Program files\Halvard Software\Morvane\&quot;)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -287,22 +300,22 @@
 <context>
     <name>morvane::AboutWindow</name>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="54"/>
+        <location filename="../src/ui/info/about_window.cpp" line="27"/>
         <source>13 - About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="135"/>
+        <location filename="../src/ui/info/about_window.cpp" line="81"/>
         <source>Version: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="151"/>
+        <location filename="../src/ui/info/about_window.cpp" line="97"/>
         <source>Error! Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="151"/>
+        <location filename="../src/ui/info/about_window.cpp" line="97"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -310,12 +323,12 @@
 <context>
     <name>morvane::GameDirectoryWindow</name>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="110"/>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="30"/>
         <source>Set game directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="203"/>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="96"/>
         <source>Drive %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -323,113 +336,113 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="335"/>
+        <location filename="../src/ui/main/main_window.cpp" line="256"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="390"/>
+        <location filename="../src/ui/main/main_window.cpp" line="311"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="495"/>
+        <location filename="../src/ui/main/main_window.cpp" line="416"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="554"/>
+        <location filename="../src/ui/main/main_window.cpp" line="475"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="563"/>
+        <location filename="../src/ui/main/main_window.cpp" line="484"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="581"/>
+        <location filename="../src/ui/main/main_window.cpp" line="502"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="590"/>
+        <location filename="../src/ui/main/main_window.cpp" line="511"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="594"/>
+        <location filename="../src/ui/main/main_window.cpp" line="515"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="597"/>
+        <location filename="../src/ui/main/main_window.cpp" line="518"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="623"/>
+        <location filename="../src/ui/main/main_window.cpp" line="544"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="548"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="637"/>
+        <location filename="../src/ui/main/main_window.cpp" line="558"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="679"/>
+        <location filename="../src/ui/main/main_window.cpp" line="600"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="682"/>
+        <location filename="../src/ui/main/main_window.cpp" line="603"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="685"/>
+        <location filename="../src/ui/main/main_window.cpp" line="606"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="692"/>
+        <location filename="../src/ui/main/main_window.cpp" line="613"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="692"/>
+        <location filename="../src/ui/main/main_window.cpp" line="613"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="697"/>
+        <location filename="../src/ui/main/main_window.cpp" line="618"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <location filename="../src/ui/main/main_window.cpp" line="632"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="714"/>
+        <location filename="../src/ui/main/main_window.cpp" line="635"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="744"/>
+        <location filename="../src/ui/main/main_window.cpp" line="665"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="744"/>
+        <location filename="../src/ui/main/main_window.cpp" line="665"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -437,55 +450,49 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
 <context>
     <name>morvane::ReadmeViewer</name>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="25"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="26"/>
         <source>readme</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="31"/>
-        <source>Readme text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="43"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="50"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="56"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="48"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="63"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="55"/>
         <source>Copy to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="66"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="124"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="117"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="90"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="90"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="113"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="124"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="117"/>
         <source>Find what:</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,9 +1,10 @@
 #include "info/readme_viewer.h"
 
-#include "forms/form_layout.h"
+#include "forms/form_builder.h"
 #include "forms/prompts.h"
 #include "forms/widgets.h"
 #include "info/project_info.h"
+#include "info/readme_viewer_layout.h"
 #include "storage/paths.h"
 #include "storage/text_file.h"
 
@@ -26,10 +27,8 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    rtb_ = new QPlainTextEdit(client);
-    rtb_->setObjectName(QStringLiteral("rtb"));
-    rtb_->setAccessibleName(tr("Readme text"));
-    rtb_->setReadOnly(true);
+    const Form form = buildForm(client, readmeViewerLayout());
+    rtb_ = form.get<QPlainTextEdit>("rtb");
     rtb_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     rtb_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Plain text files line up in columns only in a fixed-pitch face.
@@ -38,17 +37,10 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     rtb_->setFont(fixed);
     rtb_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rtb_->setGeometry(twips(120), twips(135), twips(12015), twips(8175));
-
-    auto* close = new QPushButton(tr("Close"), client);
-    close->setObjectName(QStringLiteral("Command1"));
-    QFont bold = close->font();
-    bold.setBold(true);
-    close->setFont(bold);
+    auto* close = form.get<QPushButton>("Command1");
     close->setStyleSheet(QStringLiteral("QPushButton { background: #ff8000; color: black; "
                                         "border: 1px solid #804000; }"
                                         "QPushButton:pressed { background: #e07000; }"));
-    close->setGeometry(twips(120), twips(8415), twips(12015), twips(375));
     connect(close, &QPushButton::clicked, this, [this] { closeFromButton(); });
     pressButtonsOnReturn(this);
     closeOnEscape(this, [this] { closeFromButton(); });
@@ -68,7 +60,8 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(findItem, &QAction::triggered, this, &ReadmeViewer::findText);
 
-    setFixedSize(twips(12255), twips(8925) + menuBar()->sizeHint().height());
+    setFixedSize(twips(readmeViewerLayout().clientWidth),
+                 twips(readmeViewerLayout().clientHeight) + menuBar()->sizeHint().height());
     setTabOrder(rtb_, close);
 }
 

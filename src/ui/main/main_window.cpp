@@ -115,9 +115,7 @@ void MainWindow::buildControls() {
     Text3_->setEnabled(false);
     Frame3_->hide();
     Text4_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    get("Command13")
-        ->setToolTip(QCoreApplication::translate(
-            "Form1", QT_TRANSLATE_NOOP("Form1", "Find installed mods")));
+    get("Command13")->setToolTip(QCoreApplication::translate("Form1", "Find installed mods"));
 
     // "Run game!" first in the tab order, then the window from left to right.
     const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",

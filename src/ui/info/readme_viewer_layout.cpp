@@ -1,0 +1,28 @@
+#include "info/readme_viewer_layout.h"
+
+#include <iterator>
+
+namespace morvane {
+
+namespace {
+
+using K = ControlKind;
+
+// The readme viewer below its menu bar, positions in twips.
+// clang-format off
+const ControlSpec kForm3[] = {
+    // name, kind, caption, left, top, width, height, parent, buddy of, accessible name
+    {"rtb", K::ReadOnlyText, nullptr, 120, 135, 12015, 8175, nullptr, nullptr, QT_TRANSLATE_NOOP("Form3", "Readme text")},
+    {"Command1", K::BoldButton, QT_TRANSLATE_NOOP("Form3", "Close"), 120, 8415, 12015, 375},
+};
+// clang-format on
+
+const WindowLayout kLayout{"Form3", 12255, 8925, kForm3, static_cast<int>(std::size(kForm3))};
+
+} // namespace
+
+const WindowLayout& readmeViewerLayout() {
+    return kLayout;
+}
+
+} // namespace morvane
