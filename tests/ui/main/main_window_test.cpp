@@ -1,5 +1,4 @@
 #include "fixtures/ui_fixture.h"
-#include "main/main_window_layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,20 +22,59 @@ QString captionOf(QWidget* w) {
 
 TEST_F(MainWindowTest, EveryControlHasItsNameCaptionAndPlace) {
     open(false);
-    const WindowLayout& layout = mainWindowLayout();
-    ASSERT_EQ(layout.count, 38);
-    for (int i = 0; i < layout.count; ++i) {
-        const ControlSpec& c = layout.controls[i];
+    // The designed window: name, caption, place in pixels, frame.
+    const struct {
+        const char* name;
+        const char* caption;
+        QRect place;
+        const char* parent;
+    } controls[] = {
+        {"Frame2", "Presets", {8, 8, 217, 353}, "client"},
+        {"Frame4", "Necessary settings", {232, 8, 305, 81}, "client"},
+        {"Frame1", "Run options", {232, 96, 297, 265}, "client"},
+        {"Frame3", "Command line", {496, 8, 521, 353}, "client"},
+        {"Label1", "morvane.exe path:", {8, 24, 81, 17}, "Frame4"},
+        {"Text1", "morvane.exe", {88, 24, 169, 19}, "Frame4"},
+        {"Command12", "...", {264, 24, 25, 17}, "Frame4"},
+        {"Label6", "Game directory:", {8, 48, 89, 17}, "Frame4"},
+        {"Text5", "", {88, 48, 169, 19}, "Frame4"},
+        {"Command14", "...", {264, 48, 25, 17}, "Frame4"},
+        {"Label2", "Load mod:", {8, 16, 65, 17}, "Frame1"},
+        {"Combo1", "", {80, 16, 201, 21}, "Frame1"},
+        {"Command13", "Find installed mods in game directory", {80, 43, 201, 17}, "Frame1"},
+        {"Check1", "Enable console", {8, 64, 257, 17}, "Frame1"},
+        {"Check2", "Fullscreen", {8, 88, 257, 17}, "Frame1"},
+        {"Check3", "Enable cheats", {8, 112, 257, 17}, "Frame1"},
+        {"Check4", "Skip intro", {8, 136, 257, 17}, "Frame1"},
+        {"Check5", "Set max FPS:", {8, 160, 153, 17}, "Frame1"},
+        {"Text3", "60", {184, 160, 25, 19}, "Frame1"},
+        {"Label3", "fps", {208, 160, 33, 17}, "Frame1"},
+        {"Label4", "Connect to server (type IP or server name here)", {8, 184, 257, 17}, "Frame1"},
+        {"Combo2", "", {8, 200, 161, 21}, "Frame1"},
+        {"Command9", "Save to favorites", {176, 200, 105, 20}, "Frame1"},
+        {"Label5", "Additional:", {8, 232, 57, 17}, "Frame1"},
+        {"Text2", "", {80, 232, 201, 19}, "Frame1"},
+        {"File1", "", {8, 20, 201, 253}, "Frame2"},
+        {"Command4", "Set directory", {8, 288, 97, 25}, "Frame2"},
+        {"Command5", "Refresh", {112, 288, 97, 25}, "Frame2"},
+        {"Command2", "Load", {8, 320, 57, 25}, "Frame2"},
+        {"Command6", "Delete", {80, 320, 57, 25}, "Frame2"},
+        {"Command3", "Save", {152, 320, 57, 25}, "Frame2"},
+        {"Command11", "Quit", {8, 368, 65, 49}, "client"},
+        {"Command10", "About", {80, 368, 65, 49}, "client"},
+        {"Command15", "Open website", {152, 368, 97, 49}, "client"},
+        {"Command7", "Show command line", {256, 368, 121, 49}, "client"},
+        {"Command1", "Run game!", {384, 368, 145, 49}, "client"},
+        {"Text4", "", {8, 16, 505, 297}, "Frame3"},
+        {"Command8", "Close", {8, 320, 505, 25}, "Frame3"},
+    };
+    for (const auto& c : controls) {
         QWidget* w = get(c.name);
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), QRect(c.left / 15, c.top / 15, c.width / 15, c.height / 15))
-            << c.name;
+        EXPECT_EQ(w->geometry(), c.place) << c.name;
         EXPECT_EQ(captionOf(w), QString::fromLatin1(c.caption)) << c.name;
-        EXPECT_EQ(w->parentWidget()->objectName(),
-                  c.parent ? QString::fromLatin1(c.parent) : QStringLiteral("client"))
-            << c.name;
+        EXPECT_EQ(w->parentWidget()->objectName(), QString::fromLatin1(c.parent)) << c.name;
     }
-    // A few rows checked against the window's own numbers, not the table.
     EXPECT_EQ(get("Frame4")->geometry(), QRect(232, 8, 305, 81));
     EXPECT_EQ(get("Command1")->geometry(), QRect(384, 368, 145, 49));
     EXPECT_EQ(get<QGroupBox>("Frame1")->title(), "Run options");
