@@ -11,7 +11,7 @@
 // Usage: favorites_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
 #include "bench_support.h"
 #include "fixtures.h"
-#include "forms/widgets.h"
+#include "forms/fonts.h"
 #include "main/main_window.h"
 #include "scripted_prompts.h"
 

@@ -17,8 +17,10 @@
 //
 // Usage: long_values_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
 #include "bench_support.h"
+#include "forms/file_list.h"
+#include "forms/fonts.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
 #include "launch/process_start.h"
 #include "main/main_window.h"
 #include "storage/quoted_lines.h"

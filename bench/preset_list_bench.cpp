@@ -13,7 +13,8 @@
 // given; bench/run.sh runs it on xcb under its Xvfb, so the lists are mapped)
 #include "bench_support.h"
 #include "fixtures.h"
-#include "forms/widgets.h"
+#include "forms/file_list.h"
+#include "forms/fonts.h"
 #include "main/main_window_layout.h"
 #include "storage/directory_listing.h"
 

@@ -137,43 +137,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="118"/>
+        <location filename="../src/ui/main/main_window.cpp" line="124"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="172"/>
+        <location filename="../src/ui/main/main_window.cpp" line="178"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="174"/>
+        <location filename="../src/ui/main/main_window.cpp" line="180"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="185"/>
+        <location filename="../src/ui/main/main_window.cpp" line="191"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="189"/>
+        <location filename="../src/ui/main/main_window.cpp" line="195"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="196"/>
+        <location filename="../src/ui/main/main_window.cpp" line="202"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="206"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <location filename="../src/ui/main/main_window.cpp" line="209"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -188,13 +188,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="198"/>
+        <location filename="../src/ui/main/main_window.cpp" line="204"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="184"/>
+        <location filename="../src/ui/main/main_window.cpp" line="190"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -233,7 +233,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="66"/>
+        <location filename="../src/ui/info/about_window.cpp" line="68"/>
         <source>My e-mail adress is: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -292,7 +292,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main.cpp" line="69"/>
+        <location filename="../src/ui/main/main.cpp" line="71"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -300,22 +300,22 @@
 <context>
     <name>morvane::AboutWindow</name>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="27"/>
+        <location filename="../src/ui/info/about_window.cpp" line="29"/>
         <source>13 - About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="81"/>
+        <location filename="../src/ui/info/about_window.cpp" line="83"/>
         <source>Version: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="97"/>
+        <location filename="../src/ui/info/about_window.cpp" line="99"/>
         <source>Error! Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="97"/>
+        <location filename="../src/ui/info/about_window.cpp" line="99"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -323,12 +323,12 @@
 <context>
     <name>morvane::GameDirectoryWindow</name>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="30"/>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="33"/>
         <source>Set game directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="96"/>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="99"/>
         <source>Drive %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -336,113 +336,113 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="256"/>
+        <location filename="../src/ui/main/main_window.cpp" line="262"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="311"/>
+        <location filename="../src/ui/main/main_window.cpp" line="317"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="416"/>
+        <location filename="../src/ui/main/main_window.cpp" line="422"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="475"/>
+        <location filename="../src/ui/main/main_window.cpp" line="481"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="484"/>
+        <location filename="../src/ui/main/main_window.cpp" line="490"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="502"/>
+        <location filename="../src/ui/main/main_window.cpp" line="508"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="511"/>
+        <location filename="../src/ui/main/main_window.cpp" line="517"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="515"/>
+        <location filename="../src/ui/main/main_window.cpp" line="521"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="518"/>
+        <location filename="../src/ui/main/main_window.cpp" line="524"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="544"/>
+        <location filename="../src/ui/main/main_window.cpp" line="550"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="548"/>
+        <location filename="../src/ui/main/main_window.cpp" line="554"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="558"/>
+        <location filename="../src/ui/main/main_window.cpp" line="564"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="600"/>
+        <location filename="../src/ui/main/main_window.cpp" line="606"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="603"/>
+        <location filename="../src/ui/main/main_window.cpp" line="609"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="606"/>
+        <location filename="../src/ui/main/main_window.cpp" line="612"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="613"/>
+        <location filename="../src/ui/main/main_window.cpp" line="619"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="613"/>
+        <location filename="../src/ui/main/main_window.cpp" line="619"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="618"/>
+        <location filename="../src/ui/main/main_window.cpp" line="624"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="632"/>
+        <location filename="../src/ui/main/main_window.cpp" line="638"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="635"/>
+        <location filename="../src/ui/main/main_window.cpp" line="641"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="665"/>
+        <location filename="../src/ui/main/main_window.cpp" line="671"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="665"/>
+        <location filename="../src/ui/main/main_window.cpp" line="671"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -450,49 +450,49 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
 <context>
     <name>morvane::ReadmeViewer</name>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="26"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="28"/>
         <source>readme</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="50"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="52"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="48"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="50"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="55"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="55"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="57"/>
         <source>Copy to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="117"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="60"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="119"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="90"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="92"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="90"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="113"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="92"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="115"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="117"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="119"/>
         <source>Find what:</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,4 +1,4 @@
-#include "forms/widgets.h"
+#include "forms/fonts.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

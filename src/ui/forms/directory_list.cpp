@@ -1,6 +1,6 @@
 #include "forms/directory_list.h"
 
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
 #include "storage/directory_listing.h"
 #include "storage/paths.h"
 

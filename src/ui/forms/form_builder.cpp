@@ -1,7 +1,12 @@
 #include "forms/form_builder.h"
 
+#include "forms/clickable_label.h"
+#include "forms/covering_frame.h"
 #include "forms/directory_list.h"
-#include "forms/widgets.h"
+#include "forms/file_list.h"
+#include "forms/fonts.h"
+#include "forms/picture_button.h"
+#include "forms/window_style.h"
 
 #include <QCheckBox>
 #include <QComboBox>

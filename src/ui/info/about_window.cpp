@@ -1,8 +1,10 @@
 #include "info/about_window.h"
 
+#include "forms/clickable_label.h"
 #include "forms/form_builder.h"
+#include "forms/keys.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/window_style.h"
 #include "info/about_window_layout.h"
 #include "info/project_info.h"
 

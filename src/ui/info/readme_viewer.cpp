@@ -1,8 +1,10 @@
 #include "info/readme_viewer.h"
 
 #include "forms/form_builder.h"
+#include "forms/keys.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
+#include "forms/window_style.h"
 #include "info/project_info.h"
 #include "info/readme_viewer_layout.h"
 #include "storage/paths.h"

@@ -1,13 +1,16 @@
 #include "install/game_directory_window.h"
 
 #include "forms/form_builder.h"
+#include "forms/keys.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
+#include "forms/window_style.h"
 #include "info/project_info.h"
 #include "install/game_directory_window_layout.h"
 #include "storage/directory_listing.h"
 #include "storage/paths.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
+#include "forms/fonts.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
+#include "forms/window_style.h"
 #include "info/web_link.h"
 #include "main/main_window.h"
 #include "main/startup_read_ahead.h"

@@ -1,9 +1,14 @@
 #include "main/main_window.h"
 
 #include "favorites/favorites_file.h"
+#include "forms/check_state.h"
+#include "forms/entries.h"
+#include "forms/file_list.h"
 #include "forms/form_builder.h"
+#include "forms/keys.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
+#include "forms/window_style.h"
 #include "info/about_window.h"
 #include "info/project_info.h"
 #include "info/readme_viewer.h"
@@ -20,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "main/startup_read_ahead.h"
 
 #include "favorites/favorites_file.h"
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_list.h"
 #include "storage/paths.h"

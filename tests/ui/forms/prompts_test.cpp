@@ -1,7 +1,7 @@
 // The real message and input boxes, answered the way a user would.
 #include "fixtures/test_support.h"
+#include "forms/file_list.h"
 #include "forms/prompts.h"
-#include "forms/widgets.h"
 #include "main/main_window.h"
 
 #include <QApplication>

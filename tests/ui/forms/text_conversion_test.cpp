@@ -1,5 +1,5 @@
 // The one place where text crosses between Qt and core.
-#include "forms/widgets.h"
+#include "forms/text_conversion.h"
 
 #include <QString>
 #include <gtest/gtest.h>

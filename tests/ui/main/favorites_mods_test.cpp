@@ -1,6 +1,7 @@
 // Favourite servers and the mod scan through the main window.
 #include "favorites/favorites_file.h"
 #include "fixtures/ui_fixture.h"
+#include "forms/text_conversion.h"
 
 #include <QAbstractButton>
 

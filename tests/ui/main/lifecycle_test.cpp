@@ -1,7 +1,7 @@
 // Startup, quitting and the game start through the main window.
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
-#include "forms/widgets.h"
+#include "forms/file_list.h"
 #include "main/startup_read_ahead.h"
 
 #include <QAbstractButton>

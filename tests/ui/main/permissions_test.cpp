@@ -3,7 +3,7 @@
 // tests are started as root (see as_ordinary_user.sh): root reads and writes
 // anything, which would hide every case here.
 #include "fixtures/ui_fixture.h"
-#include "forms/widgets.h"
+#include "forms/file_list.h"
 
 #include <QAbstractButton>
 #include <sys/stat.h>

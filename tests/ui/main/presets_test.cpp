@@ -1,6 +1,7 @@
 // Saving, loading and managing presets through the main window.
 #include "fixtures/ui_fixture.h"
-#include "forms/widgets.h"
+#include "forms/file_list.h"
+#include "forms/text_conversion.h"
 #include "storage/quoted_lines.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,69 @@
+#include "forms/file_list.h"
+
+#include "forms/text_conversion.h"
+#include "presets/preset_list.h"
+#include "storage/paths.h"
+
+namespace morvane {
+
+FileList::FileList(QWidget* parent) : QListView(parent), names_(new QStringListModel(this)) {
+    setModel(names_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of the same font: laid out once, not one by one.
+    setUniformItemSizes(true);
+}
+
+bool FileList::setDirectory(const QString& directory) {
+    const std::string dir = toLocal(directory);
+    const auto names = listPresets(dir);
+    if (!names) return false;
+    setDirectory(directory, fromLocal(*names));
+    return true;
+}
+
+void FileList::setDirectory(const QString& directory, const QStringList& names) {
+    directory_ = fromLocal(withoutClosingSeparator(toLocal(directory)));
+    names_->setStringList(names);
+}
+
+QString FileList::selectedName() const {
+    const auto rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : rows.constFirst().data().toString();
+}
+
+void FileList::refresh() {
+    const auto names = listPresets(toLocal(directory_));
+    names_->setStringList(names ? fromLocal(*names) : QStringList());
+}
+
+int FileList::count() const {
+    return names_->rowCount();
+}
+
+QString FileList::name(int row) const {
+    return names_->index(row).data().toString();
+}
+
+int FileList::row(const QString& name) const {
+    return static_cast<int>(names_->stringList().indexOf(name));
+}
+
+int FileList::currentRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void FileList::setCurrentRow(int row) {
+    if (row < 0) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    selectionModel()->setCurrentIndex(names_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+QRect FileList::rowRect(int row) const {
+    return visualRect(names_->index(row));
+}
+
+} // namespace morvane

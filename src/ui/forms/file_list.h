@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QListView>
+#include <QString>
+#include <QStringListModel>
+
+namespace morvane {
+
+// A list of the preset files of one directory: names that match "*.lpr*",
+// sorted by name, hidden files left out.
+// A view over a plain list of names, so that a folder of a hundred thousand
+// presets costs no row object per name and lays out only the rows in sight.
+class FileList : public QListView {
+    Q_OBJECT
+  public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    // Shows the directory; false (and the list unchanged) when it cannot be listed.
+    bool setDirectory(const QString& directory);
+    // The same with the names already listed (and sorted) for that directory.
+    void setDirectory(const QString& directory, const QStringList& names);
+    // The directory shown, without a closing separator (a root keeps its own).
+    QString directory() const { return directory_; }
+    // The selected file name, empty when nothing is selected.
+    QString selectedName() const;
+    // Lists the directory again as it is now.
+    void refresh();
+
+    int count() const;
+    QString name(int row) const;
+    // The row that shows `name`, or -1.
+    int row(const QString& name) const;
+    int currentRow() const;
+    // Selects the row and makes it current, as a click does; -1 selects none.
+    void setCurrentRow(int row);
+    QRect rowRect(int row) const;
+
+  private:
+    QStringListModel* names_;
+    QString directory_;
+};
+
+} // namespace morvane

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace morvane {
+
+// Return and Enter press the focused button, as Space does, on every button
+// of `window` (buttons on Windows work so).
+void pressButtonsOnReturn(QWidget* window);
+// Return and Enter on `widget` run `action`, as a double-click on a list does.
+void runOnReturn(QWidget* widget, std::function<void()> action);
+// Escape in `window` runs `action`, its own Close or Back.
+void closeOnEscape(QWidget* window, std::function<void()> action);
+} // namespace morvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// Text crosses between Qt and core here only: core holds the system's 8-bit
+// text. Any bytes come back unchanged from fromLocal and toLocal, also names
+// and settings that are not valid in the system's encoding.
+std::string toLocal(const QString& s);
+QString fromLocal(const std::string& s);
+QStringList fromLocal(const std::vector<std::string>& list);
+
+// Qt hands out paths with "/" (dialogs, QDir, QStorageInfo); the launcher
+// shows and stores the platform's own separator. Every such path goes
+// through nativePath; withSeparators is the same with the separator given,
+// so that it can be checked with Windows paths anywhere.
+QString withSeparators(QString path, QChar separator);
+QString nativePath(const QString& path);
+// The core's path join, for paths the window holds.
+QString joinPath(const QString& dir, const QString& name);
+
+} // namespace morvane
