@@ -292,7 +292,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main.cpp" line="71"/>
+        <location filename="../src/ui/main/main.cpp" line="77"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -351,98 +351,98 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="481"/>
+        <location filename="../src/ui/main/main_window.cpp" line="484"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="490"/>
+        <location filename="../src/ui/main/main_window.cpp" line="493"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="508"/>
+        <location filename="../src/ui/main/main_window.cpp" line="511"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="517"/>
+        <location filename="../src/ui/main/main_window.cpp" line="520"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="521"/>
+        <location filename="../src/ui/main/main_window.cpp" line="524"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="524"/>
+        <location filename="../src/ui/main/main_window.cpp" line="527"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="550"/>
+        <location filename="../src/ui/main/main_window.cpp" line="553"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="554"/>
+        <location filename="../src/ui/main/main_window.cpp" line="557"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="564"/>
+        <location filename="../src/ui/main/main_window.cpp" line="567"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="606"/>
+        <location filename="../src/ui/main/main_window.cpp" line="609"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="609"/>
+        <location filename="../src/ui/main/main_window.cpp" line="612"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="612"/>
+        <location filename="../src/ui/main/main_window.cpp" line="615"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="619"/>
+        <location filename="../src/ui/main/main_window.cpp" line="622"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="619"/>
+        <location filename="../src/ui/main/main_window.cpp" line="622"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="624"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="638"/>
+        <location filename="../src/ui/main/main_window.cpp" line="641"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <location filename="../src/ui/main/main_window.cpp" line="644"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="671"/>
+        <location filename="../src/ui/main/main_window.cpp" line="674"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="671"/>
+        <location filename="../src/ui/main/main_window.cpp" line="674"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -455,44 +455,44 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="52"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="50"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="51"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="55"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="56"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="57"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
         <source>Copy to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="60"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="119"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="92"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="92"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="115"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="116"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="119"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
         <source>Find what:</source>
         <translation type="unfinished"></translation>
     </message>

@@ -14,11 +14,9 @@ std::string favoritesFileOf(const std::string& programDir) {
     return joinPath(programDir, kFavoritesFile);
 }
 
-namespace {
-std::size_t digestOf(const std::string& text) {
+std::size_t favoritesDigest(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
-} // namespace
 
 std::vector<std::string> readFavorites(const std::string& programDir) {
     return readFavoritesSnapshot(programDir).entries;
@@ -33,10 +31,10 @@ FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
     } catch (const FileError& e) {
         // A missing file is an empty one; an unreadable one takes no entry.
         out.appendable = e.missing();
-        out.digest = digestOf({});
+        out.digest = favoritesDigest({});
         return out;
     }
-    out.digest = digestOf(text);
+    out.digest = favoritesDigest(text);
     bool cut = false;
     out.entries = favoritesFromText(std::move(text), &cut);
     out.appendable = !cut && !past;
@@ -64,13 +62,13 @@ FavoritesAppend appendFavorite(const std::string& programDir, const std::string&
         if (!e.missing()) throw;
     }
     FavoritesAppend digests;
-    digests.before = digestOf(text);
+    digests.before = favoritesDigest(text);
     appendQuotedLine(text, server);
     // A file past the cap could not be read whole next time.
     if (text.size() > kFavoritesCap)
         throw FileError("cannot save " + path + ": File too large", false, "File too large");
     saveFile(path, text);
-    digests.after = digestOf(text);
+    digests.after = favoritesDigest(text);
     return digests;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -27,6 +29,8 @@ struct FavoritesSnapshot {
     bool appendable = false;
 };
 FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir);
+// The digest of favorites.lst bytes, as the two above give it.
+std::size_t favoritesDigest(std::string_view text);
 
 // Adds one entry at the end. A file that exists but cannot be read is left
 // alone and FileError is thrown, so no saved favourite is ever lost; so is

@@ -59,6 +59,7 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
     const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
         {std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, batches}));
     std::vector<std::thread> helpers;
+    helpers.reserve(threads);
     try {
         for (unsigned t = 1; t < threads; ++t)
             helpers.emplace_back(work);

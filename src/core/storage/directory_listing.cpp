@@ -3,6 +3,8 @@
 #include "storage/paths.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -54,13 +56,23 @@ void sortByName(std::vector<std::string>& names) {
     std::vector<std::size_t> bounds;
     for (std::size_t p = 0; p <= std::max<std::size_t>(parts, 1); ++p)
         bounds.push_back(names.size() * p / std::max<std::size_t>(parts, 1));
-    const auto sortPart = [&](std::size_t p) {
-        for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
-            keys[i] = sortKey(names[i]);
-        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                  keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+    // A failure in a part (no memory) is kept and thrown here once every
+    // thread has ended, so that no thread is left running.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto sortPart = [&](std::size_t p) noexcept {
+        try {
+            for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+                keys[i] = sortKey(names[i]);
+            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                      keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
+    helpers.reserve(parts);
     std::size_t next = 1;
     try {
         for (; next < bounds.size() - 1; ++next)
@@ -73,6 +85,7 @@ void sortByName(std::vector<std::string>& names) {
         sortPart(p);
     for (auto& helper : helpers)
         helper.join();
+    if (failure) std::rethrow_exception(failure);
     for (std::size_t width = 1; width < bounds.size() - 1; width *= 2)
         for (std::size_t p = 0; p + width < bounds.size() - 1; p += 2 * width) {
             const std::size_t last = std::min(p + 2 * width, bounds.size() - 1);

@@ -104,40 +104,43 @@ std::string systemText(DWORD err) {
     throwError(action, path, GetLastError());
 }
 
+// Closes the handle however the read ends.
+struct HandleGuard {
+    HANDLE h;
+    ~HandleGuard() {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+};
+
 std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) throwLastError("cannot open", path);
-    if (GetFileType(h) != FILE_TYPE_DISK) {
-        CloseHandle(h);
+    // Shared for delete too, so that another launcher's save may replace
+    // the file while this one reads it.
+    const HandleGuard file{CreateFileA(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (file.h == INVALID_HANDLE_VALUE) throwLastError("cannot open", path);
+    if (GetFileType(file.h) != FILE_TYPE_DISK)
         throw FileError("cannot read " + path + ": Not a regular file", false,
                         "Not a regular file");
-    }
     std::string out;
-    try {
-        char buf[65536];
-        for (;;) {
-            DWORD got = 0;
-            if (!ReadFile(h, buf, sizeof buf, &got, nullptr)) {
-                const DWORD err = GetLastError();
-                CloseHandle(h);
-                throwError("cannot read", path, err);
-            }
-            if (got == 0) break;
-            const std::size_t room = cap - out.size();
+    char buf[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.h, buf, sizeof buf, &got, nullptr))
+            throwError("cannot read", path, GetLastError());
+        if (got == 0) break;
+        const std::size_t room = cap - out.size();
+        try {
             out.append(buf, std::min<std::size_t>(got, room));
-            if (got > room) {
-                CloseHandle(h);
-                if (!allowCut) throwError("cannot read", path, ERROR_FILE_TOO_LARGE);
-                if (cut) *cut = true;
-                return out;
-            }
+        } catch (const std::bad_alloc&) {
+            throwError("cannot read", path, ERROR_NOT_ENOUGH_MEMORY);
         }
-    } catch (const std::bad_alloc&) {
-        CloseHandle(h);
-        throwError("cannot read", path, ERROR_NOT_ENOUGH_MEMORY);
+        if (got > room) {
+            if (!allowCut) throwError("cannot read", path, ERROR_FILE_TOO_LARGE);
+            if (cut) *cut = true;
+            return out;
+        }
     }
-    CloseHandle(h);
     return out;
 }
 
@@ -194,7 +197,10 @@ void removeStaleTemporaries(const std::string& directory, std::chrono::seconds a
         const std::string path = dir + e.name;
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
-        if (ticks(nowFt) - ticks(data.ftLastWriteTime) > limit) DeleteFileA(path.c_str());
+        // A temporary written after `now` was taken is young, not stale.
+        const std::uint64_t now = ticks(nowFt);
+        const std::uint64_t written = ticks(data.ftLastWriteTime);
+        if (written < now && now - written > limit) DeleteFileA(path.c_str());
     }
 }
 
@@ -213,51 +219,50 @@ namespace {
                     err == ENOENT || err == ENOTDIR, reason);
 }
 
+// Closes the file however the read ends.
+struct FdGuard {
+    int fd;
+    ~FdGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
     // Not blocking, so that a named pipe in the file's place cannot stall the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throwError("cannot open", path, errno);
+    const FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (file.fd < 0) throwError("cannot open", path, errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         // A pipe would wait for a writer and a device may never end.
-        const bool dir = S_ISDIR(st.st_mode);
-        ::close(fd);
-        if (dir) throwError("cannot read", path, EISDIR);
+        if (S_ISDIR(st.st_mode)) throwError("cannot read", path, EISDIR);
         throw FileError("cannot read " + path + ": Not a regular file", false,
                         "Not a regular file");
     }
-    if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap) {
-        ::close(fd);
+    if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
         throwError("cannot read", path, EFBIG);
-    }
     std::string out;
-    try {
-        char buf[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, buf, sizeof buf);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                const int err = errno;
-                ::close(fd);
-                throwError("cannot read", path, err);
-            }
-            if (got == 0) break;
-            const std::size_t n = static_cast<std::size_t>(got);
-            const std::size_t room = cap - out.size();
-            out.append(buf, std::min(n, room));
-            if (n > room) {
-                // The file grew past the cap while it was read, or is cut here.
-                ::close(fd);
-                if (!allowCut) throwError("cannot read", path, EFBIG);
-                if (cut) *cut = true;
-                return out;
-            }
+    char buf[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buf, sizeof buf);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwError("cannot read", path, errno);
         }
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        throwError("cannot read", path, ENOMEM);
+        if (got == 0) break;
+        const std::size_t n = static_cast<std::size_t>(got);
+        const std::size_t room = cap - out.size();
+        try {
+            out.append(buf, std::min(n, room));
+        } catch (const std::bad_alloc&) {
+            throwError("cannot read", path, ENOMEM);
+        }
+        if (n > room) {
+            // The file grew past the cap while it was read, or is cut here.
+            if (!allowCut) throwError("cannot read", path, EFBIG);
+            if (cut) *cut = true;
+            return out;
+        }
     }
-    ::close(fd);
     return out;
 }
 

@@ -94,10 +94,12 @@ Form buildForm(QWidget* client, const WindowLayout& layout) {
                                     : translated(c.caption);
         QWidget* w = make(c, caption, parent);
         w->setObjectName(QString::fromLatin1(c.name));
-        QFont font = w->font();
-        if (c.points > 0) font.setPointSizeF(c.points);
-        if (c.bold || c.kind == ControlKind::BoldButton) font.setBold(true);
-        w->setFont(font);
+        if (c.points > 0 || c.bold || c.kind == ControlKind::BoldButton) {
+            QFont font = w->font();
+            if (c.points > 0) font.setPointSizeF(c.points);
+            font.setBold(c.bold || c.kind == ControlKind::BoldButton);
+            w->setFont(font);
+        }
         w->setGeometry(twips(c.left), twips(c.top), twips(c.width), twips(c.height));
         if (auto* label = qobject_cast<QLabel*>(w)) {
             // Captions, and what windows put in later (paths, versions): never markup.

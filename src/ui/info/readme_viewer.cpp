@@ -43,15 +43,16 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     close->setStyleSheet(QStringLiteral("QPushButton { background: #ff8000; color: black; "
                                         "border: 1px solid #804000; }"
                                         "QPushButton:pressed { background: #e07000; }"));
-    connect(close, &QPushButton::clicked, this, [this] { closeFromButton(); });
+    // "Close", File > Close and Escape all close the viewer.
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { closeFromButton(); });
+    closeOnEscape(this, [this] { QWidget::close(); });
 
     QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("file"));
     QAction* closeItem = file->addAction(tr("Close"));
     closeItem->setObjectName(QStringLiteral("close"));
-    connect(closeItem, &QAction::triggered, this, [this] { closeFromMenu(); });
+    connect(closeItem, &QAction::triggered, this, &QWidget::close);
     QMenu* edit = menuBar()->addMenu(tr("Edit"));
     edit->setObjectName(QStringLiteral("edit"));
     QAction* copy = edit->addAction(tr("Copy to clipboard"));
@@ -132,13 +133,6 @@ void ReadmeViewer::findText() {
     cursor.setPosition(from + static_cast<int>(at));
     cursor.setPosition(from + static_cast<int>(at + wanted.size()), QTextCursor::KeepAnchor);
     rtb_->setTextCursor(cursor);
-}
-
-void ReadmeViewer::closeFromMenu() {
-    close();
-}
-void ReadmeViewer::closeFromButton() {
-    close();
 }
 
 } // namespace morvane

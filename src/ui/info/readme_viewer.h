@@ -21,8 +21,6 @@ class ReadmeViewer : public QMainWindow {
   private slots:
     void copyAll();
     void findText();
-    void closeFromMenu();
-    void closeFromButton();
 
   private:
     ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent);

@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -52,7 +53,12 @@ int main(int argc, char* argv[]) {
     const std::optional<std::string> programDir = morvane::programDirectory();
     // The reading of the load sequence starts now, beside Qt's start-up.
     std::optional<morvane::StartupReadAhead> readAhead;
-    if (programDir) readAhead.emplace(*programDir);
+    try {
+        if (programDir) readAhead.emplace(*programDir);
+    } catch (const std::system_error&) {
+        // No threads to be had: the load sequence reads everything itself.
+        readAhead.reset();
+    }
     QApplication app(argc, argv);
     morvane::applyLauncherFont();
 
@@ -79,7 +85,7 @@ int main(int argc, char* argv[]) {
 
     morvane::MainWindow window(morvane::fromLocal(*programDir), prompts);
     window.setUrlOpener(&morvane::openWithDesktop);
-    window.setReadAhead(&*readAhead);
+    if (readAhead) window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session
     // ends while a message of the load sequence is open.
     bool ended = false;

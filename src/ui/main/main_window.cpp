@@ -458,7 +458,10 @@ void MainWindow::saveFavorite() {
         const FavoritesAppend written = appendFavorite(toLocal(programDir_), toLocal(server));
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
-        if (favoritesAppendable_ && written.before == favoritesDigest_) {
+        // A quote would end the entry early when the file is read; then the
+        // list is read again from the file.
+        if (favoritesAppendable_ && written.before == favoritesDigest_ &&
+            !server.contains(QLatin1Char('"'))) {
             favoritesDigest_ = written.after;
             if (fitsFavoriteBox(server)) Combo2_->addItem(server);
             Combo2_->setCurrentIndex(-1);
@@ -485,7 +488,7 @@ void MainWindow::clearFavoriteList() {
     }
     Combo2_->clear();
     Combo2_->clearEditText();
-    favoritesDigest_ = readFavoritesSnapshot(toLocal(programDir_)).digest;
+    favoritesDigest_ = favoritesDigest({});
     favoritesAppendable_ = true;
     message(tr("Favorite server list deleted!"));
 }

@@ -24,7 +24,6 @@ OtherSettingsRead storedSettings(const std::string& programDir) {
 
 StartupReadAhead::StartupReadAhead(const std::string& programDir) {
     favorites_ = std::async(std::launch::async, [programDir] {
-        removeStaleTemporaries(programDir);
         const FavoritesSnapshot read = readFavoritesSnapshot(programDir);
         return Favorites{fromLocal(read.entries), read.digest, read.appendable};
     });
@@ -47,10 +46,11 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
         }
         return out;
     });
-    // Off the path of the list: a second reading of a large preset directory.
-    if (!stored.presetDirectory.empty())
-        cleanup_ = std::async(std::launch::async,
-                              [dir = stored.presetDirectory] { removeStaleTemporaries(dir); });
+    // Off the paths of the results: a second reading of both folders.
+    cleanup_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
+        removeStaleTemporaries(programDir);
+        if (!dir.empty()) removeStaleTemporaries(dir);
+    });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
@@ -64,12 +64,8 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
     });
 }
 
-StartupReadAhead::~StartupReadAhead() {
-    for (auto* f : {&presets_, &mods_})
-        if (f->valid()) f->wait();
-    if (favorites_.valid()) favorites_.wait();
-    if (cleanup_.valid()) cleanup_.wait();
-}
+// The futures of std::async wait for their threads as they go.
+StartupReadAhead::~StartupReadAhead() = default;
 
 StartupReadAhead::Favorites StartupReadAhead::favorites() {
     return favorites_.valid() ? favorites_.get() : Favorites{};

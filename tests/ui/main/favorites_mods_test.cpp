@@ -52,7 +52,8 @@ TEST_F(FavoritesTest, ListAfterASaveIsWhatTheFileHolds) {
         if (!row.before.empty()) writeBytes(programDir / "favorites.lst", row.before);
         open();
         if (!row.meanwhile.empty()) writeBytes(programDir / "favorites.lst", row.meanwhile);
-        for (const char* server : {"new", "", "last one"}) {
+        // A quote ends an entry when the file is read: the list shows it so.
+        for (const char* server : {"new", "", "say \"hi\" there", "last one"}) {
             QTest::mouseClick(combo("Combo2")->lineEdit(), Qt::LeftButton);
             QTest::keyClicks(combo("Combo2")->lineEdit(), QString::fromLatin1(server));
             press("Command9");

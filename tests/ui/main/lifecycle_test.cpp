@@ -83,7 +83,6 @@ TEST_F(LifecycleTest, GameDirectoryLongerThanItsBoxKeepsOtherSet) {
                 (QStringList{"Cannot read " + q(programDir / "other.set") + ": File too large",
                              "Game path not set!"}));
         }
-        EXPECT_EQ(text("Text5")->text(), text("Text5")->text());
         action("quit")->trigger();
         EXPECT_EQ(file("other.set"), settings) << "never written shortened";
         window.reset();
@@ -273,7 +272,9 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
     EXPECT_EQ(plain[5], "srv1|srv2");
     EXPECT_EQ(start(true, [] {}), plain);
 
-    // Files changed after the reading ahead: the window shows them as they are.
+    // The settings changed after the reading ahead: the window follows the
+    // preset and game folders other.set names now. (The favourites are as
+    // they were read when the program started.)
     TempDir elsewhere;
     writeBytes(elsewhere / "z.lpr", "x");
     const QStringList changed = start(true, [&] {
