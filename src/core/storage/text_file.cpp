@@ -14,6 +14,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,21 +320,23 @@ void saveFile(const std::string& path, const std::string& bytes) {
 }
 
 void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
-    const auto entries = listDirectory(directory);
-    if (!entries) return;
+    // Read entry by entry: a preset folder of a hundred thousand names is
+    // never held whole just to find the few temporaries in it.
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return;
+    const int dfd = ::dirfd(dir);
     const auto now = std::chrono::system_clock::now();
-    std::string dir = directory;
-    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
-    for (const auto& e : *entries) {
-        if (!isSaveTemporaryName(e.name)) continue;
-        const std::string path = dir + e.name;
+    while (const dirent* d = ::readdir(dir)) {
+        if (!isSaveTemporaryName(d->d_name)) continue;
         struct stat st {};
         // Only this user's own files, never through a link.
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
             continue;
         const auto written = std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (now - written > age) ::unlink(path.c_str());
+        if (now - written > age) ::unlinkat(dfd, d->d_name, 0);
     }
+    ::closedir(dir);
 }
 
 void deleteFile(const std::string& path) {

@@ -49,7 +49,8 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
     // Off the paths of the results: a second reading of both folders.
     cleanup_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
         removeStaleTemporaries(programDir);
-        if (!dir.empty()) removeStaleTemporaries(dir);
+        if (!dir.empty() && withoutClosingSeparator(dir) != withoutClosingSeparator(programDir))
+            removeStaleTemporaries(dir);
     });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
