@@ -45,8 +45,7 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
                 if (first >= names.size()) return;
                 const std::size_t last = std::min(names.size(), first + kBatch);
                 for (std::size_t i = first; i < last; ++i)
-                    flags[i] = holdsArchive(endsWithSeparator(base) ? base + names[i]
-                                                                    : joinPath(base, names[i]));
+                    flags[i] = holdsArchive(childPath(base, names[i]));
             }
         } catch (...) {
             const std::lock_guard lock(failureLock);

@@ -73,10 +73,14 @@ bool isRelativePath(std::string_view path) {
 
 std::string fromWorkingDirectory(std::string_view path, std::string_view workingDirectory) {
     if (!isRelativePath(path) || workingDirectory.empty()) return std::string(path);
-    // A root such as "/" already ends in its separator.
-    if (endsWithSeparator(workingDirectory))
-        return std::string(workingDirectory) + std::string(path);
-    return joinPath(workingDirectory, path);
+    return childPath(workingDirectory, path);
+}
+
+std::string childPath(std::string_view dir, std::string_view name) {
+    if (!endsWithSeparator(dir)) return joinPath(dir, name);
+    std::string out(dir);
+    out.append(name);
+    return out;
 }
 
 std::string workingDirectory() {

@@ -25,6 +25,10 @@ std::size_t findLastCharacter(std::string_view text, std::string_view set);
 // directory that already ends in a separator gives two, as the user typed it.
 std::string joinPath(std::string_view dir, std::string_view name);
 
+// A name inside a directory: joinPath, except that a directory already
+// ending in its separator (a root such as "/" or "C:\") takes no second one.
+std::string childPath(std::string_view dir, std::string_view name);
+
 // True when the text ends in the platform separator.
 bool endsWithSeparator(std::string_view path);
 

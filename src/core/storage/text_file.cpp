@@ -191,11 +191,9 @@ void removeStaleTemporaries(const std::string& directory, std::chrono::seconds a
         return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
     };
     const std::uint64_t limit = static_cast<std::uint64_t>(age.count()) * 10000000u;
-    std::string dir = directory;
-    if (!dir.empty() && findLastCharacter(dir, "\\/") != dir.size() - 1) dir.push_back('\\');
     for (const auto& e : *entries) {
         if (!e.isFile || !isSaveTemporaryName(e.name)) continue;
-        const std::string path = dir + e.name;
+        const std::string path = childPath(directory, e.name);
         WIN32_FILE_ATTRIBUTE_DATA data;
         if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
         // A temporary written after `now` was taken is young, not stale.

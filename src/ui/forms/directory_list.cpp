@@ -13,7 +13,7 @@ namespace {
 const QChar kSep = QChar::fromLatin1(kSeparator);
 
 QString childPath(const QString& dir, const QString& name) {
-    return dir.endsWith(kSep) ? dir + name : dir + kSep + name;
+    return fromLocal(morvane::childPath(toLocal(dir), toLocal(name)));
 }
 
 // The directories from the root down to `path`, each as a full path.

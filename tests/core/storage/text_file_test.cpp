@@ -361,6 +361,17 @@ TEST(Paths, DoubleByteCharactersAreNeverTakenApart) {
 #endif
 }
 
+TEST(Paths, ChildOfARootTakesNoSecondSeparator) {
+#ifdef _WIN32
+    EXPECT_EQ(childPath("C:\\", "Games"), "C:\\Games");
+    EXPECT_EQ(childPath("C:\\Games", "mod"), "C:\\Games\\mod");
+#else
+    EXPECT_EQ(childPath("/", "games"), "/games");
+    EXPECT_EQ(childPath("/games", "mod"), "/games/mod");
+    EXPECT_EQ(childPath("/games//", "mod"), "/games//mod") << "never normalised";
+#endif
+}
+
 TEST(Paths, JoinAddsOneSeparatorAndNeverNormalises) {
     const std::string s(1, kSeparator);
     EXPECT_EQ(joinPath("a", "b"), "a" + s + "b");
