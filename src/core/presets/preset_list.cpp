@@ -9,7 +9,7 @@ bool matchesPresetPattern(const std::string& name) {
     // Windows matches file patterns without regard to case.
     std::string lower = name;
     for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        c = asciiLower(c);
     return lower.find(".lpr") != std::string::npos;
 #else
     return name.find(".lpr") != std::string::npos;

@@ -19,6 +19,12 @@ struct DirectoryEntry {
 // directory cannot be opened.
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory);
 
+// A byte in ASCII lower case; bytes past ASCII stay as they are, as file
+// lists and patterns compare them.
+inline char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Orders names the way a file list shows them: without regard to ASCII case,
 // then byte by byte.
 bool nameLess(const std::string& a, const std::string& b);
