@@ -13,6 +13,7 @@
 #include "mods/mod_scan.h"
 #include "storage/directory_listing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -150,7 +151,8 @@ int main(int argc, char* argv[]) {
         const std::string gameDir = game.string() + "/";
 
         // All must see the same mods, or the comparison means nothing.
-        const std::vector<std::string> mods = morvane::findMods(gameDir);
+        const morvane::NameList found = morvane::findMods(gameDir);
+        const std::vector<std::string> mods(found.begin(), found.end());
         const fs::path listed = work.path() / "find.out";
         runFind(game.string(), listed.c_str());
         if (mods.size() != kDirectories / 2 || lineCount(listed) != mods.size() ||
@@ -161,7 +163,8 @@ int main(int argc, char* argv[]) {
             const auto start = Clock::now();
             const auto found = scan();
             const double ms = msBetween(start, Clock::now());
-            if (found != mods) throw std::runtime_error("a scan changed its answer");
+            if (!std::equal(found.begin(), found.end(), mods.begin(), mods.end()))
+                throw std::runtime_error("a scan changed its answer");
             return ms;
         };
         std::vector<double> scan, oneCore, floor, find;
@@ -191,7 +194,7 @@ int main(int argc, char* argv[]) {
 
         std::printf("mod scan: %d sub-directories of %d files, %zu mods\n", kDirectories,
                     kFilesEach, mods.size());
-        printTimes("findMods (up to 4 threads)", scan);
+        printTimes("findMods (up to 8 threads)", scan);
         printTimes("findMods on one core", oneCore);
         printTimes("readdir loop, one thread (floor)", floor);
         printTimes("find -name '*.pk4' (a process)", find);

@@ -23,6 +23,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -346,8 +347,11 @@ int main(int argc, char* argv[]) {
     try {
         TempDir work("morvane-startup");
         MapWatcher watcher;
+        // BENCH_ONLY=TEXT runs only the scenarios whose label holds TEXT.
+        const char* only = std::getenv("BENCH_ONLY");
         for (const Scenario& s : scenarios)
-            compare(watcher, programs, s, runs, work.path());
+            if (!only || std::strstr(s.label, only))
+                compare(watcher, programs, s, runs, work.path());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;

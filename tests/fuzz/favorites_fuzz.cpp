@@ -1,6 +1,7 @@
 // The favourites reader on any text; an entry added to a file the launcher
 // wrote comes back last, the others unchanged.
 #include "favorites/favorites_file.h"
+#include "fixtures/name_list_support.h"
 #include "fuzz_support.h"
 #include "storage/quoted_lines.h"
 

@@ -18,7 +18,7 @@ std::size_t favoritesDigest(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
 
-std::vector<std::string> readFavorites(const std::string& programDir) {
+NameList readFavorites(const std::string& programDir) {
     return readFavoritesSnapshot(programDir).entries;
 }
 
@@ -41,13 +41,15 @@ FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
     return out;
 }
 
-std::vector<std::string> favoritesFromText(std::string text, bool* cut) {
-    std::vector<std::string> entries;
+NameList favoritesFromText(std::string text, bool* cut) {
+    NameList entries;
+    // The entries take fewer bytes than the text that quotes them.
+    entries.reserve(0, text.size());
     FieldReader reader(std::move(text));
     while (auto field = reader.next()) {
         // A file cut off inside an entry: that entry is not a server name.
         if (reader.endedInsideQuote()) break;
-        entries.push_back(std::move(*field));
+        entries.push_back(*field);
     }
     if (cut) *cut = reader.endedInsideQuote();
     return entries;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -14,17 +15,17 @@ std::string favoritesFileOf(const std::string& programDir);
 // The entries of favorites.lst in file order: every field is one entry. A
 // missing or unreadable file gives none; a file that ends inside an entry
 // gives the entries before it. Only the first kFavoritesCap bytes are read.
-std::vector<std::string> readFavorites(const std::string& programDir);
+NameList readFavorites(const std::string& programDir);
 
 // The entries of favorites.lst text; `cut` tells that it ended inside one.
-std::vector<std::string> favoritesFromText(std::string text, bool* cut = nullptr);
+NameList favoritesFromText(std::string text, bool* cut = nullptr);
 
 // favorites.lst as it was read: its entries, a digest of its bytes, and
 // whether an entry appended to those bytes reads back as one more entry
 // (not so after a cut-off one). With the digests appendFavorite returns, the
 // list can take the new entry without reading the whole file once more.
 struct FavoritesSnapshot {
-    std::vector<std::string> entries;
+    NameList entries;
     std::size_t digest = 0;
     bool appendable = false;
 };

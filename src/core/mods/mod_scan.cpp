@@ -15,14 +15,12 @@ namespace morvane {
 namespace {
 
 bool holdsArchive(const std::string& directory) {
-    const auto entries = listDirectory(directory);
-    if (!entries) return false;
-    for (const auto& e : *entries) {
-        const auto& n = e.name;
-        if (e.isFile && !e.hidden && n.size() >= 4 && n.compare(n.size() - 4, 4, ".pk4") == 0)
-            return true;
-    }
-    return false;
+    bool found = false;
+    forEachEntry(directory, [&found](const EntryView& e) {
+        found = e.isFile && !e.hidden && e.name.ends_with(".pk4");
+        return !found;
+    });
+    return found;
 }
 
 // Listing a directory is almost all the kernel's work, which runs in parallel
@@ -33,7 +31,7 @@ constexpr unsigned kMaxThreads = 8;
 
 // For each name, whether base/name holds an archive; char, not bool, since
 // threads write neighbouring entries.
-std::vector<char> archiveFlags(const std::string& base, const std::vector<std::string>& names) {
+std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
     std::vector<char> flags(names.size(), 0);
     std::atomic<std::size_t> next{0};
     std::mutex failureLock;
@@ -74,17 +72,18 @@ std::vector<char> archiveFlags(const std::string& base, const std::vector<std::s
 
 } // namespace
 
-std::vector<std::string> findMods(const std::string& gameDirectory) {
-    std::vector<std::string> mods;
-    const auto entries = listDirectory(gameDirectory);
-    if (!entries) return mods;
-    std::vector<std::string> subdirs;
-    for (const auto& e : *entries)
-        if (e.isDirectory) subdirs.push_back(e.name);
+NameList findMods(const std::string& gameDirectory) {
+    NameList subdirs;
+    if (!forEachEntry(gameDirectory, [&subdirs](const EntryView& e) {
+            if (e.isDirectory) subdirs.push_back(e.name);
+            return true;
+        }))
+        return {};
     sortByName(subdirs);
     const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
+    NameList mods;
     for (std::size_t i = 0; i < subdirs.size(); ++i)
-        if (flags[i]) mods.push_back(std::move(subdirs[i]));
+        if (flags[i]) mods.push_back(subdirs[i]);
     return mods;
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <string>
-#include <vector>
 
 namespace morvane {
 
 // The mods of a game directory: its sub-directories, in name order, that hold a
 // file ending exactly in ".pk4" (case-sensitive, not hidden) directly inside.
 // A directory that does not exist or cannot be listed has none.
-std::vector<std::string> findMods(const std::string& gameDirectory);
+NameList findMods(const std::string& gameDirectory);
 
 } // namespace morvane

@@ -1,28 +1,33 @@
 #include "presets/preset_list.h"
 
 #include "storage/directory_listing.h"
+#include "storage/text_file.h"
 
 namespace morvane {
 
-bool matchesPresetPattern(const std::string& name) {
+bool matchesPresetPattern(std::string_view name) {
 #ifdef _WIN32
     // Windows matches file patterns without regard to case.
-    std::string lower = name;
+    std::string lower(name);
     for (char& c : lower)
         c = asciiLower(c);
     return lower.find(".lpr") != std::string::npos;
 #else
-    return name.find(".lpr") != std::string::npos;
+    return name.find(".lpr") != std::string_view::npos;
 #endif
 }
 
-std::optional<std::vector<std::string>> listPresets(const std::string& directory) {
-    auto entries = listDirectory(directory);
-    if (!entries) return std::nullopt;
-    std::vector<std::string> names;
-    for (auto& e : *entries)
-        if (e.isFile && !e.hidden && matchesPresetPattern(e.name))
-            names.push_back(std::move(e.name));
+std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) {
+    NameList names;
+    if (!forEachEntry(directory, [&](const EntryView& e) {
+            if (!e.isFile) return true;
+            if (!e.hidden && matchesPresetPattern(e.name))
+                names.push_back(e.name);
+            else if (temporaries && isSaveTemporaryName(e.name))
+                temporaries->push_back(e.name);
+            return true;
+        }))
+        return std::nullopt;
     sortByName(names);
     return names;
 }

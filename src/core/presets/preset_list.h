@@ -1,17 +1,21 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace morvane {
 
 // True when a file name matches the preset list's pattern "*.lpr*".
-bool matchesPresetPattern(const std::string& name);
+bool matchesPresetPattern(std::string_view name);
 
 // The names of the directory's files that match the pattern, sorted by name
 // without regard to case; hidden and system files and sub-directories are left
 // out. Nothing when the directory cannot be listed.
-std::optional<std::vector<std::string>> listPresets(const std::string& directory);
+// `temporaries`, when given, gets the names of the save temporaries the listing
+// passed, for removeStaleTemporaries.
+std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries = nullptr);
 
 } // namespace morvane

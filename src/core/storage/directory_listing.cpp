@@ -3,8 +3,8 @@
 #include "storage/paths.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -17,7 +17,7 @@
 
 namespace morvane {
 
-bool nameLess(const std::string& a, const std::string& b) {
+bool nameLess(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
         const auto ca = static_cast<unsigned char>(asciiLower(a[i]));
@@ -30,110 +30,121 @@ bool nameLess(const std::string& a, const std::string& b) {
 
 namespace {
 
-// A key that orders as nameLess does under the plain byte order: the name in
-// ASCII lower case, a NUL (which no file name holds), then the name itself.
-// One memcmp per comparison instead of a folding loop.
-std::string sortKey(const std::string& name) {
-    std::string key;
-    key.reserve(2 * name.size() + 1);
-    for (const char c : name)
-        key.push_back(asciiLower(c));
-    key.push_back('\0');
-    key += name;
+// The first 16 bytes of a name in ASCII lower case, as two big-endian words
+// (zero past its end), so that most comparisons are two integer compares.
+// Names whose heads are equal are compared whole.
+struct SortKey {
+    std::uint64_t head[2];
+    std::size_t index;
+};
+
+SortKey sortKey(std::string_view name, std::size_t index) {
+    SortKey key{{0, 0}, index};
+    for (std::size_t i = 0; i < 16; ++i) {
+        const auto c = i < name.size() ? static_cast<unsigned char>(asciiLower(name[i])) : 0u;
+        key.head[i / 8] = key.head[i / 8] << 8 | c;
+    }
     return key;
 }
 
 } // namespace
 
-void sortByName(std::vector<std::string>& names) {
-    std::vector<std::string> keys(names.size());
+void sortByName(NameList& names) {
+    const auto less = [&names](const SortKey& a, const SortKey& b) {
+        if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+        if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
+        return nameLess(names[a.index], names[b.index]);
+    };
+    std::vector<SortKey> keys(names.size());
     // A long list is keyed and sorted in a few parts at once, then merged.
-    constexpr std::size_t kPart = 16384;
-    const std::size_t parts = std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), 4, (names.size() + kPart - 1) / kPart});
+    constexpr std::size_t kPart = 32768;
+    const std::size_t parts = std::max<std::size_t>(
+        1, std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
+                                  (names.size() + kPart - 1) / kPart}));
     std::vector<std::size_t> bounds;
-    for (std::size_t p = 0; p <= std::max<std::size_t>(parts, 1); ++p)
-        bounds.push_back(names.size() * p / std::max<std::size_t>(parts, 1));
-    // A failure in a part (no memory) is kept and thrown here once every
-    // thread has ended, so that no thread is left running.
-    std::exception_ptr failure;
-    std::mutex failureLock;
+    for (std::size_t p = 0; p <= parts; ++p)
+        bounds.push_back(names.size() * p / parts);
     const auto sortPart = [&](std::size_t p) noexcept {
-        try {
-            for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
-                keys[i] = sortKey(names[i]);
-            std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
-                      keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]));
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure) failure = std::current_exception();
-        }
+        for (std::size_t i = bounds[p]; i < bounds[p + 1]; ++i)
+            keys[i] = sortKey(names[i], i);
+        std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
+                  keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), less);
     };
     std::vector<std::thread> helpers;
-    helpers.reserve(parts);
     std::size_t next = 1;
     try {
-        for (; next < bounds.size() - 1; ++next)
+        helpers.reserve(parts);
+        for (; next < parts; ++next)
             helpers.emplace_back(sortPart, next);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         // No more threads: this one sorts the rest.
     }
     sortPart(0);
-    for (std::size_t p = next; p < bounds.size() - 1; ++p)
+    for (std::size_t p = next; p < parts; ++p)
         sortPart(p);
     for (auto& helper : helpers)
         helper.join();
-    if (failure) std::rethrow_exception(failure);
-    for (std::size_t width = 1; width < bounds.size() - 1; width *= 2)
-        for (std::size_t p = 0; p + width < bounds.size() - 1; p += 2 * width) {
-            const std::size_t last = std::min(p + 2 * width, bounds.size() - 1);
+    for (std::size_t width = 1; width < parts; width *= 2)
+        for (std::size_t p = 0; p + width < parts; p += 2 * width) {
+            const std::size_t last = std::min(p + 2 * width, parts);
             std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
                                keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + width]),
-                               keys.begin() + static_cast<std::ptrdiff_t>(bounds[last]));
+                               keys.begin() + static_cast<std::ptrdiff_t>(bounds[last]), less);
         }
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        names[i].assign(keys[i], keys[i].size() / 2 + 1);
+    NameList sorted;
+    sorted.reserve(names.size(), names.byteSize());
+    for (const SortKey& key : keys)
+        sorted.push_back(names[key.index]);
+    names = std::move(sorted);
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
+    std::vector<DirectoryEntry> out;
+    if (!forEachEntry(directory, [&out](const EntryView& e) {
+            out.push_back({std::string(e.name), e.isDirectory, e.isFile, e.hidden});
+            return true;
+        }))
+        return std::nullopt;
+    return out;
 }
 
 #ifdef _WIN32
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
-    if (directory.empty()) return std::nullopt;
+bool forEachEntry(const std::string& directory,
+                  const std::function<bool(const EntryView&)>& visit) {
+    if (directory.empty()) return false;
     std::string pattern = directory;
     if (findLastCharacter(pattern, "\\/") != pattern.size() - 1) pattern.push_back('\\');
     pattern.push_back('*');
     WIN32_FIND_DATAA data;
     HANDLE h = FindFirstFileA(pattern.c_str(), &data);
-    if (h == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional(std::vector<DirectoryEntry>{})
-                                                      : std::nullopt;
-    std::vector<DirectoryEntry> out;
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
-        const std::string name = data.cFileName;
+        const std::string_view name = data.cFileName;
         if (name == "." || name == "..") continue;
-        DirectoryEntry e;
+        EntryView e;
         e.name = name;
         e.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         e.isFile = !e.isDirectory;
         e.hidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
-        out.push_back(std::move(e));
+        if (!visit(e)) break;
     } while (FindNextFileA(h, &data));
     FindClose(h);
-    return out;
+    return true;
 }
 
 #else
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
-    if (directory.empty()) return std::nullopt;
+bool forEachEntry(const std::string& directory,
+                  const std::function<bool(const EntryView&)>& visit) {
+    if (directory.empty()) return false;
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return std::nullopt;
+    if (!dir) return false;
     const int dfd = ::dirfd(dir);
-    std::vector<DirectoryEntry> out;
     while (const dirent* d = ::readdir(dir)) {
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        DirectoryEntry e;
+        EntryView e;
         e.name = name;
         e.hidden = name[0] == '.';
         if (d->d_type == DT_DIR) {
@@ -147,10 +158,10 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
                 e.isFile = S_ISREG(st.st_mode);
             }
         }
-        out.push_back(std::move(e));
+        if (!visit(e)) break;
     }
     ::closedir(dir);
-    return out;
+    return true;
 }
 
 #endif

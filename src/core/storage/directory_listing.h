@@ -1,7 +1,11 @@
 #pragma once
 
+#include "storage/name_list.h"
+
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -19,6 +23,17 @@ struct DirectoryEntry {
 // directory cannot be opened.
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory);
 
+// The same entries one by one, without a copy of each: `visit` sees an entry
+// whose name lives only until it returns, and returns false to stop early.
+// False when the directory cannot be opened.
+struct EntryView {
+    std::string_view name;
+    bool isDirectory = false;
+    bool isFile = false;
+    bool hidden = false;
+};
+bool forEachEntry(const std::string& directory, const std::function<bool(const EntryView&)>& visit);
+
 // A byte in ASCII lower case; bytes past ASCII stay as they are, as file
 // lists and patterns compare them.
 inline char asciiLower(char c) {
@@ -27,9 +42,9 @@ inline char asciiLower(char c) {
 
 // Orders names the way a file list shows them: without regard to ASCII case,
 // then byte by byte.
-bool nameLess(const std::string& a, const std::string& b);
+bool nameLess(std::string_view a, std::string_view b);
 
 // Sorts names in nameLess order, fast enough for a hundred thousand.
-void sortByName(std::vector<std::string>& names);
+void sortByName(NameList& names);
 
 } // namespace morvane

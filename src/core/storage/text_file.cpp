@@ -182,25 +182,35 @@ void saveFile(const std::string& path, const std::string& bytes) {
     }
 }
 
-void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
-    const auto entries = listDirectory(directory);
-    if (!entries) return;
+void removeStaleTemporaries(const std::string& directory, const NameList& temporaries,
+                            std::chrono::seconds age) {
     FILETIME nowFt;
     GetSystemTimeAsFileTime(&nowFt);
     const auto ticks = [](const FILETIME& ft) {
         return (std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
     };
     const std::uint64_t limit = static_cast<std::uint64_t>(age.count()) * 10000000u;
-    for (const auto& e : *entries) {
-        if (!e.isFile || !isSaveTemporaryName(e.name)) continue;
-        const std::string path = childPath(directory, e.name);
+    for (const std::string_view name : temporaries) {
+        if (!isSaveTemporaryName(name)) continue;
+        const std::string path = childPath(directory, name);
         WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
         // A temporary written after `now` was taken is young, not stale.
         const std::uint64_t now = ticks(nowFt);
         const std::uint64_t written = ticks(data.ftLastWriteTime);
         if (written < now && now - written > limit) DeleteFileA(path.c_str());
     }
+}
+
+void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
+    NameList temporaries;
+    forEachEntry(directory, [&temporaries](const EntryView& e) {
+        if (e.isFile && isSaveTemporaryName(e.name)) temporaries.push_back(e.name);
+        return true;
+    });
+    removeStaleTemporaries(directory, temporaries, age);
 }
 
 void deleteFile(const std::string& path) {
@@ -317,6 +327,21 @@ void saveFile(const std::string& path, const std::string& bytes) {
     syncDirectoryOf(path);
 }
 
+namespace {
+
+void removeIfStale(int dfd, const char* name, std::chrono::system_clock::time_point now,
+                   std::chrono::seconds age) {
+    struct stat st {};
+    // Only this user's own files, never through a link.
+    if (::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+        return;
+    const auto written = std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (now - written > age) ::unlinkat(dfd, name, 0);
+}
+
+} // namespace
+
 void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
     // Read entry by entry: a preset folder of a hundred thousand names is
     // never held whole just to find the few temporaries in it.
@@ -324,17 +349,20 @@ void removeStaleTemporaries(const std::string& directory, std::chrono::seconds a
     if (!dir) return;
     const int dfd = ::dirfd(dir);
     const auto now = std::chrono::system_clock::now();
-    while (const dirent* d = ::readdir(dir)) {
-        if (!isSaveTemporaryName(d->d_name)) continue;
-        struct stat st {};
-        // Only this user's own files, never through a link.
-        if (::fstatat(dfd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid())
-            continue;
-        const auto written = std::chrono::system_clock::from_time_t(st.st_mtime);
-        if (now - written > age) ::unlinkat(dfd, d->d_name, 0);
-    }
+    while (const dirent* d = ::readdir(dir))
+        if (isSaveTemporaryName(d->d_name)) removeIfStale(dfd, d->d_name, now, age);
     ::closedir(dir);
+}
+
+void removeStaleTemporaries(const std::string& directory, const NameList& temporaries,
+                            std::chrono::seconds age) {
+    if (temporaries.empty()) return;
+    const int dfd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    const auto now = std::chrono::system_clock::now();
+    for (const std::string_view name : temporaries)
+        if (isSaveTemporaryName(name)) removeIfStale(dfd, std::string(name).c_str(), now, age);
+    ::close(dfd);
 }
 
 void deleteFile(const std::string& path) {

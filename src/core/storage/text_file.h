@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <chrono>
 #include <cstddef>
 #include <stdexcept>
@@ -56,6 +58,10 @@ bool isSaveTemporaryName(std::string_view name);
 // once they are older than `age`: a younger one may belong to a save that is
 // still running in another launcher. Never throws.
 void removeStaleTemporaries(const std::string& directory,
+                            std::chrono::seconds age = std::chrono::hours(1));
+// The same for the temporaries a listing of `directory` already found, so
+// that a large directory is not read a second time for them.
+void removeStaleTemporaries(const std::string& directory, const NameList& temporaries,
                             std::chrono::seconds age = std::chrono::hours(1));
 
 // Deletes one file. Throws FileError when it cannot: missing, a directory, a

@@ -52,11 +52,12 @@ DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
 }
 
 bool DirectoryList::open(const QString& path) {
-    auto entries = listDirectory(toLocal(path));
-    if (!entries) return false;
-    std::vector<std::string> names;
-    for (auto& e : *entries)
-        if (e.isDirectory && !e.hidden) names.push_back(std::move(e.name));
+    NameList names;
+    if (!forEachEntry(toLocal(path), [&names](const EntryView& e) {
+            if (e.isDirectory && !e.hidden) names.push_back(e.name);
+            return true;
+        }))
+        return false;
     sortByName(names);
 
     path_ = fromLocal(withoutClosingSeparator(toLocal(path)));
@@ -71,7 +72,7 @@ bool DirectoryList::open(const QString& path) {
         item->setData(Qt::UserRole, dir);
         ++depth;
     }
-    for (const auto& name : names) {
+    for (const std::string_view name : names) {
         const QString n = fromLocal(name);
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + n, this);
         item->setData(Qt::UserRole, childPath(path_, n));

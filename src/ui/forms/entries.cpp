@@ -1,21 +1,31 @@
 #include "forms/entries.h"
 
+#include "forms/name_list_model.h"
+
 #include <QComboBox>
-#include <QStringListModel>
 
 namespace morvane {
 
-void usePlainEntries(QComboBox* box) {
-    box->setModel(new QStringListModel(box));
+namespace {
+
+NameListModel* entriesOf(QComboBox* box) {
+    auto* model = qobject_cast<NameListModel*>(box->model());
+    Q_ASSERT(model); // usePlainEntries came first
+    return model;
 }
 
-void setEntries(QComboBox* box, const QStringList& entries) {
-    if (auto* plain = qobject_cast<QStringListModel*>(box->model()))
-        plain->setStringList(entries);
-    else {
-        box->clear();
-        box->addItems(entries);
-    }
+} // namespace
+
+void usePlainEntries(QComboBox* box) {
+    box->setModel(new NameListModel(box));
+}
+
+void setEntries(QComboBox* box, NameList entries) {
+    entriesOf(box)->setNames(std::move(entries));
+}
+
+void appendEntry(QComboBox* box, std::string_view entry) {
+    entriesOf(box)->append(entry);
 }
 
 } // namespace morvane

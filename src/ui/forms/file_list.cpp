@@ -1,12 +1,13 @@
 #include "forms/file_list.h"
 
+#include "forms/name_list_model.h"
 #include "forms/text_conversion.h"
 #include "presets/preset_list.h"
 #include "storage/paths.h"
 
 namespace morvane {
 
-FileList::FileList(QWidget* parent) : QListView(parent), names_(new QStringListModel(this)) {
+FileList::FileList(QWidget* parent) : QListView(parent), names_(new NameListModel(this)) {
     setModel(names_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -16,15 +17,15 @@ FileList::FileList(QWidget* parent) : QListView(parent), names_(new QStringListM
 
 bool FileList::setDirectory(const QString& directory) {
     const std::string dir = toLocal(directory);
-    const auto names = listPresets(dir);
+    auto names = listPresets(dir);
     if (!names) return false;
-    setDirectory(directory, fromLocal(*names));
+    setDirectory(directory, std::move(*names));
     return true;
 }
 
-void FileList::setDirectory(const QString& directory, const QStringList& names) {
+void FileList::setDirectory(const QString& directory, NameList names) {
     directory_ = fromLocal(withoutClosingSeparator(toLocal(directory)));
-    names_->setStringList(names);
+    names_->setNames(std::move(names));
 }
 
 QString FileList::selectedName() const {
@@ -33,8 +34,8 @@ QString FileList::selectedName() const {
 }
 
 void FileList::refresh() {
-    const auto names = listPresets(toLocal(directory_));
-    names_->setStringList(names ? fromLocal(*names) : QStringList());
+    auto names = listPresets(toLocal(directory_));
+    names_->setNames(names ? std::move(*names) : NameList());
 }
 
 int FileList::count() const {
@@ -42,11 +43,11 @@ int FileList::count() const {
 }
 
 QString FileList::name(int row) const {
-    return names_->index(row).data().toString();
+    return names_->text(row);
 }
 
 int FileList::row(const QString& name) const {
-    return static_cast<int>(names_->stringList().indexOf(name));
+    return names_->row(name);
 }
 
 int FileList::currentRow() const {

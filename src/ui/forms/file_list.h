@@ -1,14 +1,17 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <QListView>
 #include <QString>
-#include <QStringListModel>
 
 namespace morvane {
 
+class NameListModel;
+
 // A list of the preset files of one directory: names that match "*.lpr*",
 // sorted by name, hidden files left out.
-// A view over a plain list of names, so that a folder of a hundred thousand
+// A view over the names as listed, so that a folder of a hundred thousand
 // presets costs no row object per name and lays out only the rows in sight.
 class FileList : public QListView {
     Q_OBJECT
@@ -18,7 +21,7 @@ class FileList : public QListView {
     // Shows the directory; false (and the list unchanged) when it cannot be listed.
     bool setDirectory(const QString& directory);
     // The same with the names already listed (and sorted) for that directory.
-    void setDirectory(const QString& directory, const QStringList& names);
+    void setDirectory(const QString& directory, NameList names);
     // The directory shown, without a closing separator (a root keeps its own).
     QString directory() const { return directory_; }
     // The selected file name, empty when nothing is selected.
@@ -36,7 +39,7 @@ class FileList : public QListView {
     QRect rowRect(int row) const;
 
   private:
-    QStringListModel* names_;
+    NameListModel* names_;
     QString directory_;
 };
 

@@ -9,7 +9,7 @@ namespace morvane {
 std::string toLocal(const QString& s) {
     return s.toLocal8Bit().toStdString();
 }
-QString fromLocal(const std::string& s) {
+QString fromLocal(std::string_view s) {
     return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -64,7 +64,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 }
 } // namespace
 
-QString fromLocal(const std::string& s) {
+QString fromLocal(std::string_view s) {
     const QString fast = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     // Qt drops a leading byte-order mark and replaces invalid bytes; text
     // without either is the same both ways.
@@ -127,10 +127,10 @@ QString joinPath(const QString& dir, const QString& name) {
     return fromLocal(joinPath(toLocal(dir), toLocal(name)));
 }
 
-QStringList fromLocal(const std::vector<std::string>& list) {
+QStringList fromLocal(const NameList& list) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(list.size()));
-    for (const auto& s : list)
+    for (const std::string_view s : list)
         out.push_back(fromLocal(s));
     return out;
 }

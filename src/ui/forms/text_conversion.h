@@ -1,9 +1,10 @@
 #pragma once
 
+#include "storage/name_list.h"
 #include <QString>
 #include <QStringList>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace morvane {
 
@@ -11,8 +12,8 @@ namespace morvane {
 // text. Any bytes come back unchanged from fromLocal and toLocal, also names
 // and settings that are not valid in the system's encoding.
 std::string toLocal(const QString& s);
-QString fromLocal(const std::string& s);
-QStringList fromLocal(const std::vector<std::string>& list);
+QString fromLocal(std::string_view s);
+QStringList fromLocal(const NameList& list);
 
 // Qt hands out paths with "/" (dialogs, QDir, QStorageInfo); the launcher
 // shows and stores the platform's own separator. Every such path goes

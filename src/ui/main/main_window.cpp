@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -343,7 +344,7 @@ void MainWindow::readOtherSettingsSetting() {
     const QString home = programDir_ + sep();
     const QString first = stored.isEmpty() ? home : stored;
     if (auto ahead = readAhead_ ? readAhead_->presets(first) : std::nullopt)
-        File1_->setDirectory(first, *ahead);
+        File1_->setDirectory(first, std::move(*ahead));
     else if (stored.isEmpty() || !File1_->setDirectory(stored))
         File1_->setDirectory(home);
 }
@@ -436,20 +437,34 @@ void MainWindow::fillFavorites() {
     if (readAhead_) {
         read = readAhead_->favorites();
     } else {
-        const FavoritesSnapshot snapshot = readFavoritesSnapshot(toLocal(programDir_));
-        read = {fromLocal(snapshot.entries), snapshot.digest, snapshot.appendable};
+        FavoritesSnapshot snapshot = readFavoritesSnapshot(toLocal(programDir_));
+        read = {std::move(snapshot.entries), snapshot.digest, snapshot.appendable};
     }
     favoritesDigest_ = read.digest;
     favoritesAppendable_ = read.appendable;
     // An entry too long for the box could only be picked cut short; the file keeps it.
-    read.entries.removeIf([this](const QString& entry) { return !fitsFavoriteBox(entry); });
-    setEntries(Combo2_, read.entries);
+    setEntries(Combo2_, fittingFavorites(std::move(read.entries)));
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
 
 bool MainWindow::fitsFavoriteBox(const QString& entry) const {
     return entry.size() <= Combo2_->lineEdit()->maxLength();
+}
+
+NameList MainWindow::fittingFavorites(NameList entries) const {
+    // An entry of no more bytes than the box holds characters fits: text
+    // never takes more characters than bytes. Only longer ones are converted.
+    const auto limit = static_cast<std::size_t>(Combo2_->lineEdit()->maxLength());
+    const auto fits = [&](std::string_view entry) {
+        return entry.size() <= limit || fitsFavoriteBox(fromLocal(entry));
+    };
+    if (std::all_of(entries.begin(), entries.end(), fits)) return entries;
+    NameList fitting;
+    fitting.reserve(entries.size(), entries.byteSize());
+    for (const std::string_view entry : entries)
+        if (fits(entry)) fitting.push_back(entry);
+    return fitting;
 }
 
 void MainWindow::saveFavorite() {
@@ -463,7 +478,7 @@ void MainWindow::saveFavorite() {
         if (favoritesAppendable_ && written.before == favoritesDigest_ &&
             !server.contains(QLatin1Char('"'))) {
             favoritesDigest_ = written.after;
-            if (fitsFavoriteBox(server)) Combo2_->addItem(server);
+            if (fitsFavoriteBox(server)) appendEntry(Combo2_, toLocal(server));
             Combo2_->setCurrentIndex(-1);
             Combo2_->clearEditText();
             return;
@@ -512,12 +527,12 @@ void MainWindow::scan(bool quiet) {
         return;
     }
     auto ahead = readAhead_ ? readAhead_->mods(game) : std::nullopt;
-    const QStringList mods = ahead ? std::move(*ahead) : fromLocal(findMods(toLocal(game)));
-    setEntries(Combo1_, mods);
+    NameList mods = ahead ? std::move(*ahead) : findMods(toLocal(game));
+    const std::size_t found = mods.size();
+    setEntries(Combo1_, std::move(mods));
     Combo1_->setCurrentIndex(-1);
     Combo1_->clearEditText();
-    if (!quiet)
-        message(tr("%1 folders found in %2 directory").arg(QString::number(mods.size()), game));
+    if (!quiet) message(tr("%1 folders found in %2 directory").arg(QString::number(found), game));
 }
 
 void MainWindow::chooseExecutable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launch/launch_options.h"
+#include "storage/name_list.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow {
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
     bool fitsFavoriteBox(const QString& entry) const;
+    NameList fittingFavorites(NameList entries) const;
     void cannotRead(const std::string& file, const FileError& error);
     void message(const QString& text);
     void showPathStarts();

@@ -24,34 +24,36 @@ OtherSettingsRead storedSettings(const std::string& programDir) {
 
 StartupReadAhead::StartupReadAhead(const std::string& programDir) {
     favorites_ = std::async(std::launch::async, [programDir] {
-        const FavoritesSnapshot read = readFavoritesSnapshot(programDir);
-        return Favorites{fromLocal(read.entries), read.digest, read.appendable};
+        FavoritesSnapshot read = readFavoritesSnapshot(programDir);
+        return Favorites{std::move(read.entries), read.digest, read.appendable};
     });
     const OtherSettingsRead stored = storedSettings(programDir);
     // The list goes to the stored directory when it can be listed, else to
     // the program directory, as the load sequence does.
+    // The temporaries of the folder listed are those the listing passed: a
+    // folder of a hundred thousand presets is read once.
     presets_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
         Listed out;
-        std::optional<std::vector<std::string>> names;
-        if (!dir.empty() && (names = listPresets(dir))) {
-            out.directory = fromLocal(dir);
-        } else {
-            const std::string home = programDir + kSeparator;
-            names = listPresets(home);
-            out.directory = fromLocal(home);
+        NameList temporaries;
+        std::string listed = dir;
+        std::optional<NameList> names;
+        if (dir.empty() || !(names = listPresets(dir, &temporaries))) {
+            listed = programDir + kSeparator;
+            names = listPresets(listed, &temporaries);
         }
+        removeStaleTemporaries(listed, temporaries);
+        out.directory = fromLocal(listed);
         if (names) {
-            out.names = fromLocal(*names);
+            out.names = std::move(*names);
             out.listed = true;
         }
         return out;
     });
-    // Off the paths of the results: a second reading of both folders.
-    cleanup_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
-        removeStaleTemporaries(programDir);
-        if (!dir.empty() && withoutClosingSeparator(dir) != withoutClosingSeparator(programDir))
-            removeStaleTemporaries(dir);
-    });
+    // The program folder, when the list is elsewhere.
+    if (!stored.presetDirectory.empty() &&
+        withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(programDir))
+        cleanup_ =
+            std::async(std::launch::async, [programDir] { removeStaleTemporaries(programDir); });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
@@ -59,7 +61,7 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
         Listed out;
         if (game.empty()) return out;
         out.directory = fromLocal(game);
-        out.names = fromLocal(findMods(game));
+        out.names = findMods(game);
         out.listed = true;
         return out;
     });
@@ -72,14 +74,14 @@ StartupReadAhead::Favorites StartupReadAhead::favorites() {
     return favorites_.valid() ? favorites_.get() : Favorites{};
 }
 
-std::optional<QStringList> StartupReadAhead::presets(const QString& directory) {
+std::optional<NameList> StartupReadAhead::presets(const QString& directory) {
     if (!presets_.valid()) return std::nullopt;
     Listed got = presets_.get();
     if (!got.listed || got.directory != directory) return std::nullopt;
     return std::move(got.names);
 }
 
-std::optional<QStringList> StartupReadAhead::mods(const QString& gameDirectory) {
+std::optional<NameList> StartupReadAhead::mods(const QString& gameDirectory) {
     if (!mods_.valid()) return std::nullopt;
     Listed got = mods_.get();
     if (!got.listed || got.directory != gameDirectory) return std::nullopt;

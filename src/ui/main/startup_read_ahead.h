@@ -1,7 +1,8 @@
 #pragma once
 
+#include "storage/name_list.h"
+
 #include <QString>
-#include <QStringList>
 #include <future>
 #include <optional>
 #include <string>
@@ -22,22 +23,22 @@ class StartupReadAhead {
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
 
-    // favorites.lst as read: its entries, converted, with its digest.
+    // favorites.lst as read: its entries with its digest.
     struct Favorites {
-        QStringList entries;
+        NameList entries;
         std::size_t digest = 0;
         bool appendable = false;
     };
     Favorites favorites();
     // The preset names of `directory`, when that is the directory read ahead.
-    std::optional<QStringList> presets(const QString& directory);
+    std::optional<NameList> presets(const QString& directory);
     // The mods of `gameDirectory`, when that is the directory read ahead.
-    std::optional<QStringList> mods(const QString& gameDirectory);
+    std::optional<NameList> mods(const QString& gameDirectory);
 
   private:
     struct Listed {
         QString directory;
-        QStringList names;
+        NameList names;
         bool listed = false;
     };
     std::future<Favorites> favorites_;

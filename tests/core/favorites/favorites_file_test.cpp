@@ -1,6 +1,7 @@
 #include "favorites/favorites_file.h"
 
 #include "fixtures/hostile_support.h"
+#include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "storage/text_file.h"
 

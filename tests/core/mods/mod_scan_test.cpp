@@ -1,5 +1,6 @@
 #include "mods/mod_scan.h"
 
+#include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "storage/paths.h"
 

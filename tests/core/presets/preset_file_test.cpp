@@ -1,5 +1,6 @@
 #include "presets/preset_file.h"
 
+#include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_list.h"
 #include "storage/directory_listing.h"
@@ -178,21 +179,31 @@ TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
 
 // The fast sort gives exactly the order of the name comparison: case folded
 // first, then shorter first, then byte by byte, also for bytes past ASCII.
+// Short names, and long ones that differ only past their first 16 bytes, in
+// a list long enough to be sorted in parts and merged.
 TEST(PresetList, FastSortKeepsTheNameOrder) {
     std::mt19937 random(7);
     const std::string letters = "aAbBzZ_ .-09~\x7f\x80\xc3\xa9\xff";
-    std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i) {
-        std::string name;
-        const int length = 1 + static_cast<int>(random() % 6);
+    const auto randomText = [&](int length) {
+        std::string text;
         for (int k = 0; k < length; ++k)
-            name.push_back(letters[random() % letters.size()]);
-        names.push_back(name);
-    }
+            text.push_back(letters[random() % letters.size()]);
+        return text;
+    };
+    const std::string prefixes[] = {"deathmatch 0000", "Deathmatch 00001", "deathmatch 000012", "a",
+                                    "A"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back(randomText(1 + static_cast<int>(random() % 6)));
+    for (int i = 0; i < 80000; ++i)
+        names.push_back(prefixes[random() % 5] + randomText(static_cast<int>(random() % 4)));
     std::vector<std::string> expected = names;
     std::stable_sort(expected.begin(), expected.end(), nameLess);
-    sortByName(names);
-    EXPECT_EQ(names, expected);
+    NameList list;
+    for (const auto& name : names)
+        list.push_back(name);
+    sortByName(list);
+    EXPECT_EQ(list, expected);
 }
 
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {

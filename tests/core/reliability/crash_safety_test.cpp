@@ -1,4 +1,5 @@
 #include "favorites/favorites_file.h"
+#include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_file.h"
 #include "storage/quoted_lines.h"

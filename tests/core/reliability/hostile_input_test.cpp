@@ -4,6 +4,7 @@
 #include "favorites/favorites_file.h"
 #include "fixtures/game_helper.h"
 #include "fixtures/hostile_support.h"
+#include "fixtures/name_list_support.h"
 #include "launch/command_line.h"
 #include "launch/process_start.h"
 #include "mods/mod_scan.h"

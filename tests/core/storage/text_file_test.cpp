@@ -6,6 +6,7 @@
 #include "storage/settings_files.h"
 
 #include "fixtures/hostile_support.h"
+#include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "storage/paths.h"
 

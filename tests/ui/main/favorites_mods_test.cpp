@@ -1,5 +1,6 @@
 // Favourite servers and the mod scan through the main window.
 #include "favorites/favorites_file.h"
+#include "fixtures/name_list_support.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/text_conversion.h"
 

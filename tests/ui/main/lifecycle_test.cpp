@@ -209,25 +209,42 @@ TEST_F(LifecycleTest, ExePathTooLongToReadIsReportedAndKeptWhileTheGameStarts) {
 
 // A save killed part-way leaves its temporary; the next start removes those
 // of an hour ago in the program and preset folders, and leaves younger ones
-// that another launcher may still be writing.
+// that another launcher may still be writing. So it does when the reading
+// ahead finds them, with the presets in a folder of their own, in the
+// program folder, or in a stored folder that is gone.
 TEST_F(LifecycleTest, StartRemovesTemporariesThatCrashedSavesLeft) {
-    TempDir presets;
-    writeBytes(programDir / "exepath.set", "x");
-    writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"" + presets.str() + "\"");
     namespace fs = std::filesystem;
-    const auto now = fs::file_time_type::clock::now();
     const std::string old = ".other.set~0123456789abcdef.saving";
     const std::string young = ".p.lpr~fedcba9876543210.saving";
-    for (const TempDir* dir : {&programDir, &presets}) {
-        writeBytes(*dir / old, "torn");
-        fs::last_write_time(*dir / old, now - std::chrono::hours(2));
-        writeBytes(*dir / young, "torn");
-    }
-    open();
-    for (const TempDir* dir : {&programDir, &presets}) {
-        EXPECT_FALSE(exists(*dir / old)) << dir->str();
-        EXPECT_TRUE(exists(*dir / young)) << dir->str();
-    }
+    for (const bool ahead : {false, true})
+        for (const char* where : {"own folder", "program folder", "gone"}) {
+            SCOPED_TRACE(std::string(where) + (ahead ? ", read ahead" : ""));
+            TempDir presets;
+            const std::string stored = where == std::string("own folder")       ? presets.str()
+                                       : where == std::string("program folder") ? programDir.str()
+                                                                                : presets / "gone";
+            writeBytes(programDir / "exepath.set", "x");
+            writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"" + stored + "\"");
+            const auto now = fs::file_time_type::clock::now();
+            for (const TempDir* dir : {&programDir, &presets}) {
+                writeBytes(*dir / old, "torn");
+                fs::last_write_time(*dir / old, now - std::chrono::hours(2));
+                writeBytes(*dir / young, "torn");
+            }
+            std::optional<StartupReadAhead> readAhead;
+            if (ahead) readAhead.emplace(programDir.str());
+            open(false);
+            if (ahead) window->setReadAhead(&*readAhead);
+            window->load();
+            readAhead.reset(); // its threads are done
+            EXPECT_FALSE(exists(programDir / old));
+            EXPECT_TRUE(exists(programDir / young));
+            EXPECT_EQ(exists(presets / old), where != std::string("own folder"))
+                << "only the listed folders are cleared";
+            EXPECT_TRUE(exists(presets / young));
+            EXPECT_EQ(items("File1").join('|'), "") << "temporaries are never presets";
+            window.reset();
+        }
 }
 
 // The program reads ahead, on threads of their own, what the load sequence

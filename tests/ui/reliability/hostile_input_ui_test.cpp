@@ -4,6 +4,7 @@
 #include "favorites/favorites_file.h"
 #include "fixtures/game_helper.h"
 #include "fixtures/hostile_support.h"
+#include "fixtures/name_list_support.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
 #include "forms/text_conversion.h"
