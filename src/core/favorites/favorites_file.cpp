@@ -1,11 +1,11 @@
 #include "favorites/favorites_file.h"
 
+#include "storage/digest.h"
 #include "storage/field_reader.h"
 #include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
 
-#include <functional>
 #include <string_view>
 
 namespace morvane {
@@ -14,8 +14,8 @@ std::string favoritesFileOf(const std::string& programDir) {
     return joinPath(programDir, kFavoritesFile);
 }
 
-std::size_t favoritesDigest(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
+std::uint64_t favoritesDigest(std::string_view text) {
+    return digestOf(text);
 }
 
 NameList readFavorites(const std::string& programDir) {
@@ -63,14 +63,19 @@ FavoritesAppend appendFavorite(const std::string& programDir, const std::string&
     } catch (const FileError& e) {
         if (!e.missing()) throw;
     }
+    // One pass over the bytes for both digests: the one after follows from
+    // the one before and the line appended.
+    Digest digest;
     FavoritesAppend digests;
-    digests.before = favoritesDigest(text);
-    appendQuotedLine(text, server);
+    digests.before = digest.update(text).value();
+    std::string line;
+    appendQuotedLine(line, server);
+    if (!text.empty()) line.insert(0, kLineBreak);
     // A file past the cap could not be read whole next time.
-    if (text.size() > kFavoritesCap)
+    if (text.size() + line.size() > kFavoritesCap)
         throw FileError("cannot save " + path + ": File too large", false, "File too large");
-    saveFile(path, text);
-    digests.after = favoritesDigest(text);
+    saveFile(path, text, line);
+    digests.after = digest.update(line).value();
     return digests;
 }
 

@@ -3,6 +3,7 @@
 #include "storage/name_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,20 +27,20 @@ NameList favoritesFromText(std::string text, bool* cut = nullptr);
 // list can take the new entry without reading the whole file once more.
 struct FavoritesSnapshot {
     NameList entries;
-    std::size_t digest = 0;
+    std::uint64_t digest = 0;
     bool appendable = false;
 };
 FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir);
 // The digest of favorites.lst bytes, as the two above give it.
-std::size_t favoritesDigest(std::string_view text);
+std::uint64_t favoritesDigest(std::string_view text);
 
 // Adds one entry at the end. A file that exists but cannot be read is left
 // alone and FileError is thrown, so no saved favourite is ever lost; so is
 // a file that would grow past kFavoritesCap. Returns the digests of the
 // bytes it found and of those it wrote.
 struct FavoritesAppend {
-    std::size_t before = 0;
-    std::size_t after = 0;
+    std::uint64_t before = 0;
+    std::uint64_t after = 0;
 };
 FavoritesAppend appendFavorite(const std::string& programDir, const std::string& server);
 

@@ -124,6 +124,16 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
         throw FileError("cannot read " + path + ": Not a regular file", false,
                         "Not a regular file");
     std::string out;
+    // Room for what the file holds now, up to the cap (what is read anyway),
+    // so that a large file is not copied again and again as it comes in.
+    LARGE_INTEGER size;
+    try {
+        if (GetFileSizeEx(file.h, &size) && size.QuadPart > 0)
+            out.reserve(static_cast<std::size_t>(
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart), cap)));
+    } catch (const std::bad_alloc&) {
+        throwError("cannot read", path, ERROR_NOT_ENOUGH_MEMORY);
+    }
     char buf[65536];
     for (;;) {
         DWORD got = 0;
@@ -147,7 +157,7 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
 
 } // namespace
 
-void saveFile(const std::string& path, const std::string& bytes) {
+void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
     std::string tmp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
@@ -157,14 +167,16 @@ void saveFile(const std::string& path, const std::string& bytes) {
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (h == INVALID_HANDLE_VALUE) throwLastError("cannot create", tmp);
-    std::size_t done = 0;
     bool ok = true;
-    while (ok && done < bytes.size()) {
-        DWORD wrote = 0;
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        ok = WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) && wrote > 0;
-        done += wrote;
+    for (const std::string_view piece : {bytes, more}) {
+        std::size_t done = 0;
+        while (ok && done < piece.size()) {
+            DWORD wrote = 0;
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 20));
+            ok = WriteFile(h, piece.data() + done, chunk, &wrote, nullptr) && wrote > 0;
+            done += wrote;
+        }
     }
     ok = ok && FlushFileBuffers(h);
     DWORD err = ok ? 0 : GetLastError();
@@ -250,6 +262,15 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
     if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
         throwError("cannot read", path, EFBIG);
     std::string out;
+    // Room for what the file holds now, up to the cap (what is read anyway),
+    // so that a large file is not copied again and again as it comes in.
+    try {
+        if (st.st_size > 0)
+            out.reserve(static_cast<std::size_t>(
+                std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), cap)));
+    } catch (const std::bad_alloc&) {
+        throwError("cannot read", path, ENOMEM);
+    }
     char buf[65536];
     for (;;) {
         const ssize_t got = ::read(file.fd, buf, sizeof buf);
@@ -287,7 +308,7 @@ void syncDirectoryOf(const std::string& path) {
 
 } // namespace
 
-void saveFile(const std::string& path, const std::string& bytes) {
+void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
     // rename() would replace a file whatever its own mode says; a file the
     // user may not write is kept instead.
     struct stat old {};
@@ -306,15 +327,17 @@ void saveFile(const std::string& path, const std::string& bytes) {
     }
     if (fd < 0) throwError("cannot create", tmp, errno);
     int err = 0;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            break;
+    for (const std::string_view piece : {bytes, more}) {
+        std::size_t done = 0;
+        while (err == 0 && done < piece.size()) {
+            const ssize_t wrote = ::write(fd, piece.data() + done, piece.size() - done);
+            if (wrote < 0) {
+                if (errno == EINTR) continue;
+                err = errno;
+                break;
+            }
+            done += static_cast<std::size_t>(wrote);
         }
-        done += static_cast<std::size_t>(wrote);
     }
     if (err == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;

@@ -48,8 +48,9 @@ std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut = n
 // temporary is renamed over the target. A new file gets 0666 less the umask,
 // a replaced one keeps its mode; a file the user may not write is not
 // replaced. On failure the old file is untouched and the temporary removed.
-// Throws FileError.
-void saveFile(const std::string& path, const std::string& bytes);
+// Throws FileError. The file holds `bytes` and then `more`: a long text with
+// a little appended is written without a copy of the whole.
+void saveFile(const std::string& path, std::string_view bytes, std::string_view more = {});
 
 // True for the name of a temporary that saveFile makes.
 bool isSaveTemporaryName(std::string_view name);

@@ -41,6 +41,33 @@ QVariant NameListModel::data(const QModelIndex& index, int role) const {
     return text(index.row());
 }
 
+QModelIndexList NameListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                     int hits, Qt::MatchFlags flags) const {
+    const Qt::MatchFlags kind = flags & Qt::MatchTypeMask;
+    const bool exact = (kind == Qt::MatchExactly || kind == Qt::MatchFixedString) &&
+                       (flags & Qt::MatchCaseSensitive) && !(flags & Qt::MatchRecursive);
+    const bool text = value.metaType() == QMetaType::fromType<QString>();
+    if (!exact || !text || (role != Qt::DisplayRole && role != Qt::EditRole) ||
+        start.parent().isValid())
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString wanted = value.toString();
+    const std::string bytes = toLocal(wanted);
+    // Only a text that its bytes give back can be found by them.
+    if (fromLocal(bytes) != wanted)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    QModelIndexList found;
+    const int rows = rowCount();
+    const int first = start.isValid() ? start.row() : 0;
+    const int last = flags & Qt::MatchWrap ? rows : rows - first;
+    for (int k = 0; k < last && (hits < 0 || found.size() < hits); ++k) {
+        const int r = (first + k) % rows;
+        const std::string_view name = names_[static_cast<std::size_t>(r)];
+        // Bytes that look the same may still read differently; the text decides.
+        if (name == bytes && fromLocal(name) == wanted) found.push_back(index(r));
+    }
+    return found;
+}
+
 bool NameListModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || row < 0 || count < 0 || row > rowCount() - count) return false;
     if (count == 0) return true;

@@ -23,6 +23,11 @@ class NameListModel : public QAbstractListModel {
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // An exact match is looked for in the bytes, without text for every row:
+    // a combo box looks up what was typed each time it loses the focus.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
     // What QComboBox::clear and removeItem use.
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 

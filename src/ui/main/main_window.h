@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -114,7 +115,7 @@ class MainWindow : public QMainWindow {
     bool unloaded_ = false;
     StartupReadAhead* readAhead_ = nullptr;
     // The digest of the favorites.lst bytes the server list shows.
-    std::size_t favoritesDigest_ = 0;
+    std::uint64_t favoritesDigest_ = 0;
     bool favoritesAppendable_ = false;
     // Settings files that were there but could not be read at start: they
     // are left as they are for the whole session.

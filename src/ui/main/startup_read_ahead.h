@@ -3,6 +3,7 @@
 #include "storage/name_list.h"
 
 #include <QString>
+#include <cstdint>
 #include <future>
 #include <optional>
 #include <string>
@@ -26,7 +27,7 @@ class StartupReadAhead {
     // favorites.lst as read: its entries with its digest.
     struct Favorites {
         NameList entries;
-        std::size_t digest = 0;
+        std::uint64_t digest = 0;
         bool appendable = false;
     };
     Favorites favorites();
