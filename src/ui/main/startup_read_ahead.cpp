@@ -12,9 +12,9 @@ namespace morvane {
 
 namespace {
 
-OtherSettingsRead storedSettings(const std::string& programDir) {
+OtherSettingsRead storedSettings(const std::string& settingsDir) {
     try {
-        return readOtherSettings(programDir);
+        return readOtherSettings(settingsDir);
     } catch (const FileError&) {
         return {}; // the load sequence reports it; nothing to read ahead
     }
@@ -22,21 +22,21 @@ OtherSettingsRead storedSettings(const std::string& programDir) {
 
 } // namespace
 
-StartupReadAhead::StartupReadAhead(const std::string& programDir) {
-    favorites_ = std::async(std::launch::async, [programDir] {
-        const FavoritesSnapshot read = readFavoritesSnapshot(programDir);
+StartupReadAhead::StartupReadAhead(const std::string& settingsDir) {
+    favorites_ = std::async(std::launch::async, [settingsDir] {
+        const FavoritesSnapshot read = readFavoritesSnapshot(settingsDir);
         return Favorites{fromLocal(read.entries), read.digest, read.appendable};
     });
-    const OtherSettingsRead stored = storedSettings(programDir);
+    const OtherSettingsRead stored = storedSettings(settingsDir);
     // The list goes to the stored directory when it can be listed, else to
-    // the program directory, as the load sequence does.
-    presets_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
+    // the default preset directory, as the load sequence does.
+    presets_ = std::async(std::launch::async, [settingsDir, dir = stored.presetDirectory] {
         Listed out;
         std::optional<std::vector<std::string>> names;
         if (!dir.empty() && (names = listPresets(dir))) {
             out.directory = fromLocal(dir);
         } else {
-            const std::string home = programDir + kSeparator;
+            const std::string home = settingsDir + kSeparator;
             names = listPresets(home);
             out.directory = fromLocal(home);
         }
@@ -47,9 +47,9 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
         return out;
     });
     // Off the paths of the results: a second reading of both folders.
-    cleanup_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
-        removeStaleTemporaries(programDir);
-        if (!dir.empty() && withoutClosingSeparator(dir) != withoutClosingSeparator(programDir))
+    cleanup_ = std::async(std::launch::async, [settingsDir, dir = stored.presetDirectory] {
+        removeStaleTemporaries(settingsDir);
+        if (!dir.empty() && withoutClosingSeparator(dir) != withoutClosingSeparator(settingsDir))
             removeStaleTemporaries(dir);
     });
     // The scan runs on the game directory with its closing separator.
