@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages a build needs, only those missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|package|test
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev fonts-liberation2)
+# cpack -G DEB reads the package's Depends from the binary with dpkg-shlibdeps.
+if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
+  packages+=(dpkg-dev)
+fi
 if [ "${1:-build}" = test ]; then
   # The package test starts the launcher on a virtual display; the startup
   # benchmark watches it there through Xlib.

@@ -4,11 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
+began=$SECONDS
 
 # Temporary folders of the steps below, removed however the script ends.
 fuzz_work=""
 WINEPREFIX=""
+logs=$(mktemp -d)
 cleanup() {
+  rm -rf "$logs"
   [ -z "$fuzz_work" ] || rm -rf "$fuzz_work"
   if [ -n "$WINEPREFIX" ]; then
     WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
@@ -17,19 +20,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# ctest with its output kept, for the summary at the end: "NAME: N tests".
+passed=()
+run_ctest() {
+  local name=$1
+  shift
+  ctest "$@" 2>&1 | tee "$logs/$name.log"
+  passed+=("$name $(grep -o 'tests failed out of [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$') tests")
+}
+
 # The code follows .clang-format.
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+passed+=("format check")
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --preset ci -j "$jobs"
+QT_QPA_PLATFORM=offscreen run_ctest ci --preset ci -j "$jobs"
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer: any
 # finding aborts its test.
 start=$SECONDS
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+run_ctest asan --preset asan -j "$jobs"
 echo "Sanitizer build and tests: $((SECONDS - start)) s"
 
 # Every reader of outside input under libFuzzer for a bounded time. Each
@@ -74,6 +87,7 @@ for target in "${fuzz_targets[@]}"; do
 done
 [ "$fuzz_failed" -eq 0 ] || { echo "Inputs that failed are in build/fuzz/artifacts/" >&2; exit 1; }
 echo "Fuzzing: $((SECONDS - start)) s"
+passed+=("fuzz ${#fuzz_targets[@]} targets of ${fuzz_seconds} s")
 
 # The core once more, cross-built for Windows and run under wine (console
 # programs only, so no display is needed), in a throwaway wine prefix.
@@ -83,7 +97,7 @@ export WINEPREFIX WINEDEBUG=-all
 timeout 180 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish; wine completes the prefix on first use" >&2
 cmake --preset windows-wine >/dev/null
 cmake --build --preset windows-wine -j "$jobs"
-ctest --preset windows-wine -j "$jobs"
+run_ctest windows-wine-1252 --preset windows-wine -j "$jobs"
 # Once more under a double-byte code page (932, Japanese), where the second
 # byte of a character may be "\" or "|". Wine takes its code page from the
 # locale; the tests check that they really run under 932.
@@ -92,5 +106,9 @@ if ! locale -a 2>/dev/null | grep -qx 'ja_JP.utf8'; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
 fi
-LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 MORVANE_EXPECT_CODE_PAGE=932 ctest --preset windows-wine -j "$jobs"
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 MORVANE_EXPECT_CODE_PAGE=932 \
+  run_ctest windows-wine-932 --preset windows-wine -j "$jobs"
 echo "Windows build and tests under wine, code pages 1252 and 932: $((SECONDS - start)) s"
+
+summary=$(printf '%s, ' "${passed[@]}")
+echo "All passed in $(((SECONDS - began) / 60)) min $(((SECONDS - began) % 60)) s: ${summary%, }"

@@ -137,43 +137,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="124"/>
+        <location filename="../src/ui/main/main_window.cpp" line="129"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="178"/>
+        <location filename="../src/ui/main/main_window.cpp" line="183"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="180"/>
+        <location filename="../src/ui/main/main_window.cpp" line="185"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="191"/>
+        <location filename="../src/ui/main/main_window.cpp" line="196"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="195"/>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <location filename="../src/ui/main/main_window.cpp" line="207"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="206"/>
+        <location filename="../src/ui/main/main_window.cpp" line="211"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="209"/>
+        <location filename="../src/ui/main/main_window.cpp" line="214"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -188,13 +188,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="204"/>
+        <location filename="../src/ui/main/main_window.cpp" line="209"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="190"/>
+        <location filename="../src/ui/main/main_window.cpp" line="195"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -292,7 +292,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main.cpp" line="77"/>
+        <location filename="../src/ui/main/main.cpp" line="82"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -336,113 +336,113 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="262"/>
+        <location filename="../src/ui/main/main_window.cpp" line="267"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="317"/>
+        <location filename="../src/ui/main/main_window.cpp" line="338"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="422"/>
+        <location filename="../src/ui/main/main_window.cpp" line="450"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="484"/>
+        <location filename="../src/ui/main/main_window.cpp" line="512"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="493"/>
+        <location filename="../src/ui/main/main_window.cpp" line="521"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="511"/>
+        <location filename="../src/ui/main/main_window.cpp" line="539"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="520"/>
+        <location filename="../src/ui/main/main_window.cpp" line="548"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="524"/>
+        <location filename="../src/ui/main/main_window.cpp" line="552"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="527"/>
+        <location filename="../src/ui/main/main_window.cpp" line="555"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="553"/>
+        <location filename="../src/ui/main/main_window.cpp" line="581"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="557"/>
+        <location filename="../src/ui/main/main_window.cpp" line="585"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="567"/>
+        <location filename="../src/ui/main/main_window.cpp" line="597"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="609"/>
+        <location filename="../src/ui/main/main_window.cpp" line="639"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="612"/>
+        <location filename="../src/ui/main/main_window.cpp" line="642"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="615"/>
+        <location filename="../src/ui/main/main_window.cpp" line="645"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="622"/>
+        <location filename="../src/ui/main/main_window.cpp" line="652"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="622"/>
+        <location filename="../src/ui/main/main_window.cpp" line="652"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="657"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <location filename="../src/ui/main/main_window.cpp" line="671"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="644"/>
+        <location filename="../src/ui/main/main_window.cpp" line="674"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="674"/>
+        <location filename="../src/ui/main/main_window.cpp" line="707"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="674"/>
+        <location filename="../src/ui/main/main_window.cpp" line="707"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -12,11 +12,7 @@ namespace morvane {
 
 #ifdef _WIN32
 
-namespace {
-
-// The text in the system code page, or nothing when a character has no
-// bytes there: a stand-in character would name another folder.
-std::optional<std::string> toCodePage(const std::wstring& wide) {
+std::optional<std::string> codePageText(const std::wstring& wide) {
     if (wide.empty()) return std::string();
     const int length = static_cast<int>(wide.size());
     const bool utf8 = GetACP() == CP_UTF8;
@@ -36,8 +32,6 @@ std::optional<std::string> toCodePage(const std::wstring& wide) {
     return out;
 }
 
-} // namespace
-
 std::optional<std::string> programDirectory() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -54,7 +48,7 @@ std::optional<std::string> programDirectory() {
     const auto cut = path.find_last_of(L"\\/");
     if (cut == std::wstring::npos) return std::nullopt;
     std::wstring folder = path.substr(0, cut);
-    if (auto bytes = toCodePage(folder)) return bytes;
+    if (auto bytes = codePageText(folder)) return bytes;
     // A name the code page cannot spell may still have a short (8.3) name.
     const DWORD shortSize = GetShortPathNameW(folder.c_str(), nullptr, 0);
     if (shortSize == 0) return std::nullopt;
@@ -62,7 +56,7 @@ std::optional<std::string> programDirectory() {
     const DWORD n = GetShortPathNameW(folder.c_str(), shortName.data(), shortSize);
     if (n == 0 || n >= shortSize) return std::nullopt;
     shortName.resize(n);
-    return toCodePage(shortName);
+    return codePageText(shortName);
 }
 
 #else

@@ -10,4 +10,10 @@ namespace morvane {
 // Nothing when the system cannot tell.
 std::optional<std::string> programDirectory();
 
+#ifdef _WIN32
+// The text in the system code page, or nothing when a character has no
+// bytes there: a stand-in character would name another folder.
+std::optional<std::string> codePageText(const std::wstring& wide);
+#endif
+
 } // namespace morvane

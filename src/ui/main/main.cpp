@@ -7,6 +7,7 @@
 #include "main/startup_read_ahead.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
+#include "storage/settings_location.h"
 #include "storage/text_file.h"
 #ifndef _WIN32
 #include "main/session_signals.h"
@@ -51,10 +52,14 @@ int main(int argc, char* argv[]) {
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.
     const std::optional<std::string> programDir = morvane::programDirectory();
+    // Decided once: beside the program when the launcher may write there,
+    // else in the per-user folder, which is made only when a file is written.
+    const morvane::SettingsLocation settings =
+        programDir ? morvane::settingsLocation(*programDir) : morvane::SettingsLocation{};
     // The reading of the load sequence starts now, beside Qt's start-up.
     std::optional<morvane::StartupReadAhead> readAhead;
     try {
-        if (programDir) readAhead.emplace(*programDir);
+        if (programDir) readAhead.emplace(settings.directory);
     } catch (const std::system_error&) {
         // No threads to be had: the load sequence reads everything itself.
         readAhead.reset();
@@ -83,7 +88,8 @@ int main(int argc, char* argv[]) {
     // everything, also while other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    morvane::MainWindow window(morvane::fromLocal(*programDir), prompts);
+    morvane::MainWindow window(morvane::fromLocal(*programDir),
+                               morvane::fromLocal(settings.directory), prompts);
     window.setUrlOpener(&morvane::openWithDesktop);
     if (readAhead) window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session

@@ -21,6 +21,7 @@
 #include "presets/preset_file.h"
 #include "storage/paths.h"
 #include "storage/settings_files.h"
+#include "storage/settings_location.h"
 #include "storage/text_file.h"
 
 #include <QAction>
@@ -74,7 +75,11 @@ QTextOption::WrapMode previewWrap(const QString& line) {
 } // namespace
 
 MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
-    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+    : MainWindow(programDir, programDir, prompts, parent) {}
+
+MainWindow::MainWindow(QString programDir, QString settingsDir, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), programDir_(std::move(programDir)), settingsDir_(std::move(settingsDir)),
+      perUser_(settingsDir_ != programDir_), prompts_(prompts),
       openUrl_([](const QString&) { return false; }),
       endProgram_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("Form1"));
@@ -287,10 +292,26 @@ void MainWindow::hideCommandLine() {
 
 // ---- settings files, startup and shutdown ----
 
+std::string MainWindow::settingsDir() const {
+    return toLocal(settingsDir_);
+}
+
+std::string MainWindow::settingsDirForWriting() const {
+    const std::string dir = settingsDir();
+    if (perUser_) {
+        try {
+            makeDirectories(dir);
+        } catch (const FileError&) {
+            // The write that follows fails, and is handled as any failed write.
+        }
+    }
+    return dir;
+}
+
 void MainWindow::saveExePathFile() {
     // A file that could not be read at start is kept as it is.
     if (keepExePathFile_) return;
-    saveExePath(toLocal(programDir_), toLocal(Text1_->text()));
+    saveExePath(settingsDirForWriting(), toLocal(Text1_->text()));
 }
 
 void MainWindow::saveOtherSettingsFile() {
@@ -300,14 +321,14 @@ void MainWindow::saveOtherSettingsFile() {
     s.gameDirectory = toLocal(Text5_->text());
     s.presetDirectory = toLocal(File1_->directory());
     try {
-        saveOtherSettings(toLocal(programDir_), s);
+        saveOtherSettings(settingsDirForWriting(), s);
     } catch (const FileError&) {
         // A settings file that cannot be written is ignored without a message.
     }
 }
 
 void MainWindow::readExePathSetting() {
-    const QString path = fromLocal(readExePath(toLocal(programDir_)));
+    const QString path = fromLocal(readExePath(settingsDir()));
     // Cut to fit the box, the path would be saved back shortened.
     if (path.size() > Text1_->maxLength())
         throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
@@ -322,31 +343,37 @@ void MainWindow::cannotRead(const std::string& file, const FileError& error) {
 void MainWindow::readOtherSettingsSetting() {
     OtherSettingsRead read;
     try {
-        read = readOtherSettings(toLocal(programDir_));
+        read = readOtherSettings(settingsDir());
     } catch (const FileError& e) {
         // Read as if it held nothing, and never written over in this session.
-        cannotRead(otherSettingsFileOf(toLocal(programDir_)), e);
+        cannotRead(otherSettingsFileOf(settingsDir()), e);
         keepOtherSettingsFile_ = true;
     }
     // A game directory too long for its box would come back shortened or
     // empty on the way out: the file counts as one that cannot be read.
     if (fromLocal(read.gameDirectory).size() > Text5_->maxLength()) {
-        cannotRead(otherSettingsFileOf(toLocal(programDir_)),
+        cannotRead(otherSettingsFileOf(settingsDir()),
                    FileError("other.set: too long", false, std::strerror(EFBIG)));
         keepOtherSettingsFile_ = true;
         read = {};
     }
     if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
     setWhole(Text5_, fromLocal(read.gameDirectory));
-    // The list starts at the program directory and moves on to the stored one
-    // when it accepts it; it is listed once, at the place it ends up.
+    // The list starts at the default preset directory and moves on to the
+    // stored one when it accepts it; it is listed once, at the place it ends up.
     const QString stored = fromLocal(read.presetDirectory);
-    const QString home = programDir_ + sep();
+    const QString home = settingsDir_ + sep();
     const QString first = stored.isEmpty() ? home : stored;
     if (auto ahead = readAhead_ ? readAhead_->presets(first) : std::nullopt)
         File1_->setDirectory(first, std::move(*ahead));
     else if (stored.isEmpty() || !File1_->setDirectory(stored))
-        File1_->setDirectory(home);
+        showDefaultPresets();
+}
+
+void MainWindow::showDefaultPresets() {
+    const QString home = settingsDir_ + sep();
+    // A per-user folder that could not be made yet is still where presets go.
+    if (!File1_->setDirectory(home) && perUser_) File1_->setDirectory(home, {});
 }
 
 void MainWindow::showPathStarts() {
@@ -364,29 +391,30 @@ void MainWindow::load() {
     } catch (const FileError& e) {
         if (e.missing()) {
             // First start: a failed read left the default path in Text1; store
-            // it and go no further. The preset list shows the program directory.
+            // it and go no further. The preset list shows the default preset
+            // directory, which the save has just made if it was not there.
             try {
                 saveExePathFile();
             } catch (const FileError&) {
-                // A read-only program directory: the launcher still opens.
+                // A folder that cannot be written: the launcher still opens.
             }
-            File1_->setDirectory(programDir_ + sep());
-            if (!readAhead_) removeStaleTemporaries(toLocal(programDir_));
+            showDefaultPresets();
+            if (!readAhead_) removeStaleTemporaries(settingsDir());
             showPathStarts();
             readAhead_ = nullptr;
             return;
         }
         // A file that is there but cannot be read is no first start: taking it
         // for one would write the default over the player's path.
-        cannotRead(exePathFileOf(toLocal(programDir_)), e);
+        cannotRead(exePathFileOf(settingsDir()), e);
         keepExePathFile_ = true;
         Text1_->clear();
     }
     readOtherSettingsSetting();
     // The read-ahead clears them on its threads.
     if (!readAhead_) {
-        removeStaleTemporaries(toLocal(programDir_));
-        if (File1_->directory() != programDir_)
+        removeStaleTemporaries(settingsDir());
+        if (File1_->directory() != settingsDir_)
             removeStaleTemporaries(toLocal(File1_->directory()));
     }
     scan(true);
@@ -437,7 +465,7 @@ void MainWindow::fillFavorites() {
     if (readAhead_) {
         read = readAhead_->favorites();
     } else {
-        FavoritesSnapshot snapshot = readFavoritesSnapshot(toLocal(programDir_));
+        FavoritesSnapshot snapshot = readFavoritesSnapshot(settingsDir());
         read = {std::move(snapshot.entries), snapshot.digest, snapshot.appendable};
     }
     favoritesDigest_ = read.digest;
@@ -470,7 +498,7 @@ NameList MainWindow::fittingFavorites(NameList entries) const {
 void MainWindow::saveFavorite() {
     const QString server = Combo2_->currentText();
     try {
-        const FavoritesAppend written = appendFavorite(toLocal(programDir_), toLocal(server));
+        const FavoritesAppend written = appendFavorite(settingsDirForWriting(), toLocal(server));
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
         // A quote would end the entry early when the file is read; then the
@@ -491,7 +519,7 @@ void MainWindow::saveFavorite() {
 
 void MainWindow::clearFavoriteList() {
     try {
-        clearFavorites(toLocal(programDir_));
+        clearFavorites(settingsDir());
     } catch (const FileError& e) {
         // No file to delete is the same as an empty list; a file that stays
         // would bring the servers back at the next start.
@@ -573,6 +601,8 @@ void MainWindow::savePreset() {
     if (!name.isEmpty()) {
         const std::string local = toLocal(name);
         bool saved = isValidPresetName(local);
+        // The default preset directory may be a per-user folder not made yet.
+        if (File1_->directory() == settingsDir_) settingsDirForWriting();
         try {
             if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), local), text);
         } catch (const FileError&) {
@@ -643,7 +673,7 @@ void MainWindow::choosePresetDirectory() {
 }
 
 void MainWindow::resetPresetDirectory() {
-    File1_->setDirectory(programDir_ + sep());
+    showDefaultPresets();
 }
 
 void MainWindow::refreshPresets() {
@@ -673,8 +703,11 @@ void MainWindow::showAbout() {
     if (!Form2_) {
         Form2_ = new AboutWindow(
             prompts_, QString::fromLatin1(kVersion), [this] { return openWebsite(); }, this);
-        connect(Form2_, &AboutWindow::readmeRequested, this,
-                [this] { ReadmeViewer::open(this, prompts_, programDir_); });
+        connect(Form2_, &AboutWindow::readmeRequested, this, [this] {
+            ReadmeViewer::open(
+                this, prompts_,
+                fromLocal(readmeDirectory(toLocal(programDir_), kReadmeFile, perUser_)));
+        });
         connect(Form2_, &AboutWindow::left, this, [this] { show(); });
     }
     Form2_->showCentred();

@@ -33,9 +33,15 @@ class MainWindow : public QMainWindow {
   public:
     using UrlOpener = std::function<bool(const QString& url)>;
 
-    // `programDir` is where the settings files live: the directory of the
-    // running executable.
+    // `programDir` is the directory of the running executable: it gives the
+    // first executable path, the executable dialog's first folder and the
+    // readme's place. `settingsDir` is where exepath.set, other.set,
+    // favorites.lst and the default preset folder live: the program
+    // directory for a portable launcher, which is what the first form means,
+    // or a per-user folder, which is made when a file is first written there.
     MainWindow(QString programDir, Prompts& prompts, QWidget* parent = nullptr);
+    MainWindow(QString programDir, QString settingsDir, Prompts& prompts,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens the web site; the default hands it to the desktop's handler.
@@ -107,8 +113,15 @@ class MainWindow : public QMainWindow {
     void cannotRead(const std::string& file, const FileError& error);
     void message(const QString& text);
     void showPathStarts();
+    void showDefaultPresets();
+    // The settings folder for reading, and for writing any file in it: that
+    // one is made first when it is a per-user folder not there yet. Never throws.
+    std::string settingsDir() const;
+    std::string settingsDirForWriting() const;
 
     QString programDir_;
+    QString settingsDir_;
+    bool perUser_ = false;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;

@@ -12,9 +12,9 @@ namespace morvane {
 
 namespace {
 
-OtherSettingsRead storedSettings(const std::string& programDir) {
+OtherSettingsRead storedSettings(const std::string& settingsDir) {
     try {
-        return readOtherSettings(programDir);
+        return readOtherSettings(settingsDir);
     } catch (const FileError&) {
         return {}; // the load sequence reports it; nothing to read ahead
     }
@@ -22,23 +22,23 @@ OtherSettingsRead storedSettings(const std::string& programDir) {
 
 } // namespace
 
-StartupReadAhead::StartupReadAhead(const std::string& programDir) {
-    favorites_ = std::async(std::launch::async, [programDir] {
-        FavoritesSnapshot read = readFavoritesSnapshot(programDir);
+StartupReadAhead::StartupReadAhead(const std::string& settingsDir) {
+    favorites_ = std::async(std::launch::async, [settingsDir] {
+        FavoritesSnapshot read = readFavoritesSnapshot(settingsDir);
         return Favorites{std::move(read.entries), read.digest, read.appendable};
     });
-    const OtherSettingsRead stored = storedSettings(programDir);
+    const OtherSettingsRead stored = storedSettings(settingsDir);
     // The list goes to the stored directory when it can be listed, else to
-    // the program directory, as the load sequence does.
+    // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
     // folder of a hundred thousand presets is read once.
-    presets_ = std::async(std::launch::async, [programDir, dir = stored.presetDirectory] {
+    presets_ = std::async(std::launch::async, [settingsDir, dir = stored.presetDirectory] {
         Listed out;
         NameList temporaries;
         std::string listed = dir;
         std::optional<NameList> names;
         if (dir.empty() || !(names = listPresets(dir, &temporaries))) {
-            listed = programDir + kSeparator;
+            listed = settingsDir + kSeparator;
             names = listPresets(listed, &temporaries);
         }
         removeStaleTemporaries(listed, temporaries);
@@ -49,11 +49,11 @@ StartupReadAhead::StartupReadAhead(const std::string& programDir) {
         }
         return out;
     });
-    // The program folder, when the list is elsewhere.
+    // The settings folder, when the list is elsewhere.
     if (!stored.presetDirectory.empty() &&
-        withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(programDir))
+        withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
         cleanup_ =
-            std::async(std::launch::async, [programDir] { removeStaleTemporaries(programDir); });
+            std::async(std::launch::async, [settingsDir] { removeStaleTemporaries(settingsDir); });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;

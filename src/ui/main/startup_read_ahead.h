@@ -16,10 +16,12 @@ namespace morvane {
 // and the mod scan of the stored game directory. The load sequence takes a
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
-// the program and preset directories are cleared on those threads too.
+// the settings and preset directories are cleared on those threads too.
 class StartupReadAhead {
   public:
-    explicit StartupReadAhead(const std::string& programDir);
+    // `settingsDir` is the folder of the settings files, favorites.lst and
+    // the default preset directory, as the main window is given it.
+    explicit StartupReadAhead(const std::string& settingsDir);
     ~StartupReadAhead(); // waits for the threads
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;

@@ -4,8 +4,10 @@
 // anything, which would hide every case here.
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
+#include "storage/settings_location.h"
 
 #include <QAbstractButton>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +15,13 @@ namespace morvane::test {
 namespace {
 
 using PermissionsTest = WindowTest;
+
+void setVariable(const char* name, const char* value) {
+    if (value)
+        ::setenv(name, value, 1);
+    else
+        ::unsetenv(name);
+}
 
 void setMode(const std::string& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
@@ -134,6 +143,62 @@ TEST_F(PermissionsTest, UnlistablePresetDirectoryIsRefused) {
     EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
     EXPECT_EQ(get<FileList>("File1")->directory(), q(programDir.str()));
     setMode(presets / "locked", 0755);
+}
+
+// An installed launcher: the program folder is not the player's to write in.
+// The files go to the per-user folder the environment names, made when the
+// first file is written; before this, every game start failed there for
+// want of a writable exepath.set.
+TEST_F(PermissionsTest, ReadOnlyProgramFolderKeepsTheFilesInThePerUserFolder) {
+    TempDir home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    struct Case {
+        const char* what;
+        std::optional<std::string> xdgConfigHome;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", home / "xdg", home / "xdg/morvane-launcher"},
+        {"no XDG_CONFIG_HOME", std::nullopt, home / "home/.config/morvane-launcher"},
+        {"relative XDG_CONFIG_HOME", "xdg", home / "home/.config/morvane-launcher"},
+    };
+    setMode(programDir.str(), 0555);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setVariable("XDG_CONFIG_HOME", c.xdgConfigHome ? c.xdgConfigHome->c_str() : nullptr);
+        setVariable("HOME", (home / "home").c_str());
+        const SettingsLocation location = settingsLocation(programDir.str());
+        EXPECT_TRUE(location.perUser);
+        EXPECT_EQ(location.directory, c.expected);
+        EXPECT_FALSE(exists(c.expected)) << "deciding makes nothing";
+
+        settingsDir = location.directory;
+        open();
+        EXPECT_EQ(readBytes(settingsDir + "/exepath.set"), programDir / "morvane.exe");
+        // "Run game!" saves exepath.set before the start: it starts now.
+        prompts.calls.clear();
+        text("Text1")->setText("/bin/true");
+        press("Command1");
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        EXPECT_EQ(readBytes(settingsDir + "/exepath.set"), "/bin/true");
+        action("quit")->trigger();
+        EXPECT_EQ(readBytes(settingsDir + "/other.set"),
+                  "\"0\"\r\n\"\"\r\n\"" + settingsDir + "\"");
+        EXPECT_EQ(entryCount(programDir.str()), 0u);
+        window.reset();
+        std::filesystem::remove_all(home / "xdg");
+        std::filesystem::remove_all(home / "home");
+    }
+
+    // The same folder writable: a portable launcher, whatever the environment says.
+    setMode(programDir.str(), 0755);
+    setVariable("XDG_CONFIG_HOME", (home / "xdg").c_str());
+    const SettingsLocation portable = settingsLocation(programDir.str());
+    EXPECT_FALSE(portable.perUser);
+    EXPECT_EQ(portable.directory, programDir.str());
+    setVariable("XDG_CONFIG_HOME", nullptr);
+    setVariable("HOME", oldHome ? savedHome.c_str() : nullptr);
 }
 
 } // namespace
