@@ -18,7 +18,7 @@ bool matchesPresetPattern(std::string_view name) {
 }
 
 std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) {
-    NameList names;
+    SortingNames names;
     if (!forEachEntry(directory, [&](const EntryView& e) {
             if (!e.isFile) return true;
             if (!e.hidden && matchesPresetPattern(e.name))
@@ -28,8 +28,7 @@ std::optional<NameList> listPresets(const std::string& directory, NameList* temp
             return true;
         }))
         return std::nullopt;
-    sortByName(names);
-    return names;
+    return names.sorted();
 }
 
 } // namespace morvane

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace morvane {
@@ -98,6 +102,92 @@ void sortByName(NameList& names) {
     names = std::move(sorted);
 }
 
+namespace {
+
+constexpr std::size_t kSortingPart = 16384;
+
+// The head of a name and where it stands, for merging sorted parts.
+struct Cursor {
+    SortKey key;
+    std::size_t part;
+};
+
+} // namespace
+
+SortingNames::~SortingNames() {
+    for (auto& part : parts_)
+        if (part.valid()) part.wait();
+}
+
+void SortingNames::push_back(std::string_view name) {
+    filling_.push_back(name);
+    if (filling_.size() == kSortingPart) sortPart();
+}
+
+void SortingNames::sortPart() {
+    // Shared, so that the names are still here when no thread can be had.
+    const auto part = std::make_shared<NameList>(std::move(filling_));
+    filling_ = NameList();
+    const auto sortIt = [part] {
+        sortByName(*part);
+        return std::move(*part);
+    };
+    try {
+        parts_.push_back(std::async(std::launch::async, sortIt));
+    } catch (const std::system_error&) {
+        // No thread to be had: this one sorts it.
+        std::promise<NameList> done;
+        done.set_value(sortIt());
+        parts_.push_back(done.get_future());
+    }
+}
+
+NameList SortingNames::sorted() {
+    if (parts_.empty()) {
+        NameList all = std::move(filling_);
+        filling_ = NameList();
+        sortByName(all);
+        return all;
+    }
+    if (!filling_.empty()) sortPart();
+    std::vector<NameList> parts;
+    parts.reserve(parts_.size());
+    std::size_t names = 0, bytes = 0;
+    for (auto& part : parts_) {
+        parts.push_back(part.get());
+        names += parts.back().size();
+        bytes += parts.back().byteSize();
+    }
+    parts_.clear();
+    // A merge of the sorted parts: the smallest of their first names, again
+    // and again, with a heap over the parts.
+    const auto greater = [&parts](const Cursor& a, const Cursor& b) {
+        if (a.key.head[0] != b.key.head[0]) return a.key.head[0] > b.key.head[0];
+        if (a.key.head[1] != b.key.head[1]) return a.key.head[1] > b.key.head[1];
+        return nameLess(parts[b.part][b.key.index], parts[a.part][a.key.index]);
+    };
+    std::vector<Cursor> heap;
+    heap.reserve(parts.size());
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        if (!parts[p].empty()) heap.push_back({sortKey(parts[p][0], 0), p});
+    std::make_heap(heap.begin(), heap.end(), greater);
+    NameList all;
+    all.reserve(names, bytes);
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), greater);
+        Cursor& next = heap.back();
+        const NameList& part = parts[next.part];
+        all.push_back(part[next.key.index]);
+        if (next.key.index + 1 < part.size()) {
+            next.key = sortKey(part[next.key.index + 1], next.key.index + 1);
+            std::push_heap(heap.begin(), heap.end(), greater);
+        } else {
+            heap.pop_back();
+        }
+    }
+    return all;
+}
+
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
     std::vector<DirectoryEntry> out;
     if (!forEachEntry(directory, [&out](const EntryView& e) {
@@ -135,34 +225,72 @@ bool forEachEntry(const std::string& directory,
 
 #else
 
+namespace {
+
+// What one directory entry is; false to stop.
+bool visitEntry(int dfd, const char* name, unsigned char type,
+                const std::function<bool(const EntryView&)>& visit) {
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) return true;
+    EntryView e;
+    e.name = name;
+    e.hidden = name[0] == '.';
+    if (type == DT_DIR) {
+        e.isDirectory = true;
+    } else if (type == DT_REG) {
+        e.isFile = true;
+    } else if (type == DT_LNK || type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(dfd, name, &st, 0) == 0) {
+            e.isDirectory = S_ISDIR(st.st_mode);
+            e.isFile = S_ISREG(st.st_mode);
+        }
+    }
+    return visit(e);
+}
+
+} // namespace
+
+#ifdef __linux__
+
+// The entries straight from the kernel into a buffer on the stack: a mod
+// scan opens thousands of small folders, and opendir would add a stat call
+// and a buffer on the heap to each.
+bool forEachEntry(const std::string& directory,
+                  const std::function<bool(const EntryView&)>& visit) {
+    if (directory.empty()) return false;
+    // Not blocking, as opendir opens: nothing in a directory's place can stall it.
+    const int dfd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (dfd < 0) return false;
+    alignas(dirent64) char buffer[32768];
+    for (bool more = true; more;) {
+        const ssize_t got = ::getdents64(dfd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got && more;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            more = visitEntry(dfd, d->d_name, d->d_type, visit);
+            at += d->d_reclen;
+        }
+    }
+    ::close(dfd);
+    return true;
+}
+
+#else
+
 bool forEachEntry(const std::string& directory,
                   const std::function<bool(const EntryView&)>& visit) {
     if (directory.empty()) return false;
     DIR* dir = ::opendir(directory.c_str());
     if (!dir) return false;
     const int dfd = ::dirfd(dir);
-    while (const dirent* d = ::readdir(dir)) {
-        const char* name = d->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        EntryView e;
-        e.name = name;
-        e.hidden = name[0] == '.';
-        if (d->d_type == DT_DIR) {
-            e.isDirectory = true;
-        } else if (d->d_type == DT_REG) {
-            e.isFile = true;
-        } else if (d->d_type == DT_LNK || d->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            if (::fstatat(dfd, d->d_name, &st, 0) == 0) {
-                e.isDirectory = S_ISDIR(st.st_mode);
-                e.isFile = S_ISREG(st.st_mode);
-            }
-        }
-        if (!visit(e)) break;
-    }
+    while (const dirent* d = ::readdir(dir))
+        if (!visitEntry(dfd, d->d_name, d->d_type, visit)) break;
     ::closedir(dir);
     return true;
 }
+
+#endif
 
 #endif
 

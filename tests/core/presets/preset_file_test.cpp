@@ -204,6 +204,17 @@ TEST(PresetList, FastSortKeepsTheNameOrder) {
         list.push_back(name);
     sortByName(list);
     EXPECT_EQ(list, expected);
+
+    // Sorted in parts while the names come in, then merged; a short list is
+    // one part, and the list starts again once it is taken.
+    SortingNames coming;
+    for (const auto& name : names)
+        coming.push_back(name);
+    EXPECT_EQ(coming.sorted(), expected);
+    for (const auto& name : {"b", "A", "a"})
+        coming.push_back(name);
+    EXPECT_EQ(coming.sorted(), (std::vector<std::string>{"A", "a", "b"}));
+    EXPECT_TRUE(coming.sorted().empty());
 }
 
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
