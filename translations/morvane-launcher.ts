@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="50"/>
+        <source>Try --help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="91"/>
+        <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="98"/>
+        <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="102"/>
+        <source>NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="105"/>
+        <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="128"/>
+        <source>Unexpected argument: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="131"/>
+        <source>Give --preset once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="134"/>
+        <source>Give --preset NAME or --print-command-line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
@@ -292,7 +335,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main.cpp" line="77"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="140"/>
+        <location filename="../src/ui/main/main.cpp" line="81"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -336,113 +380,118 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="262"/>
+        <location filename="../src/ui/main/main_window.cpp" line="266"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="317"/>
+        <location filename="../src/ui/main/main_window.cpp" line="325"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="422"/>
+        <location filename="../src/ui/main/main_window.cpp" line="440"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="484"/>
+        <location filename="../src/ui/main/main_window.cpp" line="502"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="493"/>
+        <location filename="../src/ui/main/main_window.cpp" line="511"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="511"/>
+        <location filename="../src/ui/main/main_window.cpp" line="529"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="520"/>
+        <location filename="../src/ui/main/main_window.cpp" line="538"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="524"/>
+        <location filename="../src/ui/main/main_window.cpp" line="542"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="527"/>
+        <location filename="../src/ui/main/main_window.cpp" line="545"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="553"/>
+        <location filename="../src/ui/main/main_window.cpp" line="571"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="557"/>
+        <location filename="../src/ui/main/main_window.cpp" line="575"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="567"/>
+        <location filename="../src/ui/main/main_window.cpp" line="585"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="609"/>
+        <location filename="../src/ui/main/main_window.cpp" line="607"/>
+        <source>No preset %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="645"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="612"/>
+        <location filename="../src/ui/main/main_window.cpp" line="648"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="615"/>
+        <location filename="../src/ui/main/main_window.cpp" line="651"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="622"/>
+        <location filename="../src/ui/main/main_window.cpp" line="659"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="622"/>
+        <location filename="../src/ui/main/main_window.cpp" line="659"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="664"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <location filename="../src/ui/main/main_window.cpp" line="678"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="644"/>
+        <location filename="../src/ui/main/main_window.cpp" line="681"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="674"/>
+        <location filename="../src/ui/main/main_window.cpp" line="711"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="674"/>
+        <location filename="../src/ui/main/main_window.cpp" line="711"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

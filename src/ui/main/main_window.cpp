@@ -254,19 +254,27 @@ void MainWindow::toggleCloseAfterStart() {
 }
 
 void MainWindow::runGame() {
+    if (startGame() && closeif_->isChecked()) quit();
+}
+
+bool MainWindow::startGame() {
     try {
         const QString line = commandLine();
         saveExePathFile();
         startDetached(toLocal(line));
     } catch (const std::exception&) {
         message(tr("Error! Bad exe filename, or invalid values!"));
-        return;
+        return false;
     }
-    if (closeif_->isChecked()) quit();
+    return true;
+}
+
+QString MainWindow::previewLine() const {
+    return commandLine();
 }
 
 void MainWindow::showCommandLine() {
-    const QString line = commandLine();
+    const QString line = previewLine();
     Frame4_->hide();
     if (const auto wrap = previewWrap(line); wrap != Text4_->wordWrapMode()) {
         // Emptied first, so the old line is not laid out again in the new mode.
@@ -355,25 +363,37 @@ void MainWindow::showPathStarts() {
 }
 
 void MainWindow::load() {
+    if (readSettings(Start::Window)) scan(true);
+    showPathStarts();
+    readAhead_ = nullptr;
+}
+
+void MainWindow::loadSettings() {
+    readSettings(Start::Script);
+}
+
+bool MainWindow::readSettings(Start start) {
+    const bool window = start == Start::Window;
     setWindowTitle(programTitle() + QLatin1Char(' ') + QString::fromLatin1(kVersion));
     Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
-    fillFavorites();
+    // The server list plays no part in a script's start.
+    if (window) fillFavorites();
     try {
         readExePathSetting();
     } catch (const FileError& e) {
         if (e.missing()) {
             // First start: a failed read left the default path in Text1; store
             // it and go no further. The preset list shows the program directory.
-            try {
-                saveExePathFile();
-            } catch (const FileError&) {
-                // A read-only program directory: the launcher still opens.
+            if (window) {
+                try {
+                    saveExePathFile();
+                } catch (const FileError&) {
+                    // A read-only program directory: the launcher still opens.
+                }
             }
             File1_->setDirectory(programDir_ + sep());
-            if (!readAhead_) removeStaleTemporaries(toLocal(programDir_));
-            showPathStarts();
-            readAhead_ = nullptr;
-            return;
+            if (window && !readAhead_) removeStaleTemporaries(toLocal(programDir_));
+            return false;
         }
         // A file that is there but cannot be read is no first start: taking it
         // for one would write the default over the player's path.
@@ -382,15 +402,13 @@ void MainWindow::load() {
         Text1_->clear();
     }
     readOtherSettingsSetting();
-    // The read-ahead clears them on its threads.
-    if (!readAhead_) {
+    // The read-ahead clears them on its threads; a script writes nothing before its start.
+    if (window && !readAhead_) {
         removeStaleTemporaries(toLocal(programDir_));
         if (File1_->directory() != programDir_)
             removeStaleTemporaries(toLocal(File1_->directory()));
     }
-    scan(true);
-    showPathStarts();
-    readAhead_ = nullptr;
+    return true;
 }
 
 void MainWindow::runCloseSequence() {
@@ -572,7 +590,26 @@ void MainWindow::savePreset() {
 }
 
 void MainWindow::loadSelectedPreset() {
-    const std::string path = toLocal(joinPath(File1_->directory(), File1_->selectedName()));
+    applyPreset(toLocal(joinPath(File1_->directory(), File1_->selectedName())));
+}
+
+bool MainWindow::loadNamedPreset(const QString& name) {
+    // A name with a separator is a path; any other is a file of the list,
+    // named as listed or without its ".lpr".
+    bool isPath = name.contains(sep());
+#ifdef _WIN32
+    isPath = isPath || name.contains(QLatin1Char('/'));
+#endif
+    if (isPath) return applyPreset(toLocal(name));
+    for (const QString& listed :
+         {name, name + QString::fromLatin1(kPresetExtension.data(), kPresetExtension.size())})
+        if (!name.isEmpty() && File1_->row(listed) >= 0)
+            return applyPreset(toLocal(joinPath(File1_->directory(), listed)));
+    message(tr("No preset %1 in %2").arg(name, File1_->directory()));
+    return false;
+}
+
+bool MainWindow::applyPreset(const std::string& path) {
     const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
         switch (field) {
         case PresetField::Mod:
@@ -604,7 +641,7 @@ void MainWindow::loadSelectedPreset() {
     // No selection names the directory itself, which cannot be read as a file.
     switch (loadPreset(path, kPresetFormatVersion, apply)) {
     case PresetLoad::Loaded:
-        break;
+        return true;
     case PresetLoad::BadHeader:
         message(tr("Invalid or corrupted preset file!"));
         break;
@@ -615,6 +652,7 @@ void MainWindow::loadSelectedPreset() {
         message(tr("Error while loading preset!"));
         break;
     }
+    return false;
 }
 
 void MainWindow::choosePresetDirectory() {

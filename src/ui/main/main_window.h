@@ -50,6 +50,19 @@ class MainWindow : public QMainWindow {
     // The load sequence: runs once, to its end, before the window is first shown.
     void load();
 
+    // What a script does instead of load: the settings read as the load
+    // sequence reads them, but no mod scan and nothing written.
+    void loadSettings();
+    // The preset a command line names, applied as "Load" applies the
+    // selected one: a file of the list, as listed or without ".lpr", or a
+    // path. False when it ended with a message.
+    bool loadNamedPreset(const QString& name);
+    // What "Run game!" does up to the start, without closing afterwards.
+    // False when it ended with its message.
+    bool startGame();
+    // The line "Show command line" shows.
+    QString previewLine() const;
+
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
     // what the desktop's session asks for before it ends.
@@ -88,6 +101,10 @@ class MainWindow : public QMainWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
+    enum class Start { Window, Script };
+    // Reads the settings files; false on a first start.
+    bool readSettings(Start start);
+    bool applyPreset(const std::string& path);
     void runCloseSequence();
     QString commandLine() const;
     void saveOtherSettingsFile();
