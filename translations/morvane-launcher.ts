@@ -29,17 +29,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="128"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="127"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="131"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="130"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="134"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="133"/>
         <source>Give --preset NAME or --print-command-line.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -221,6 +221,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location filename="../src/ui/main/main_window.cpp" line="213"/>
+        <source>Start game through...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location filename="../src/ui/main/main_window_layout.cpp" line="52"/>
         <source>About</source>
         <translation type="unfinished"></translation>
@@ -335,7 +340,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="140"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="139"/>
         <location filename="../src/ui/main/main.cpp" line="81"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
@@ -380,118 +385,134 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="266"/>
+        <location filename="../src/ui/main/main_window.cpp" line="276"/>
+        <source>Error! Bad exe filename, or invalid values!
+This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="282"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="325"/>
+        <location filename="../src/ui/main/main_window.cpp" line="294"/>
+        <source>Command that starts the game, such as wine (empty: none):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="295"/>
+        <source>Start game through</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="349"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="440"/>
+        <location filename="../src/ui/main/main_window.cpp" line="492"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="502"/>
+        <location filename="../src/ui/main/main_window.cpp" line="554"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="511"/>
+        <location filename="../src/ui/main/main_window.cpp" line="563"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="529"/>
+        <location filename="../src/ui/main/main_window.cpp" line="581"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="538"/>
+        <location filename="../src/ui/main/main_window.cpp" line="590"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="542"/>
+        <location filename="../src/ui/main/main_window.cpp" line="594"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="545"/>
+        <location filename="../src/ui/main/main_window.cpp" line="597"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="571"/>
+        <location filename="../src/ui/main/main_window.cpp" line="623"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="575"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="585"/>
+        <location filename="../src/ui/main/main_window.cpp" line="637"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="607"/>
+        <location filename="../src/ui/main/main_window.cpp" line="660"/>
         <source>No preset %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="645"/>
+        <location filename="../src/ui/main/main_window.cpp" line="698"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="648"/>
+        <location filename="../src/ui/main/main_window.cpp" line="701"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="651"/>
+        <location filename="../src/ui/main/main_window.cpp" line="704"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="659"/>
+        <location filename="../src/ui/main/main_window.cpp" line="712"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="659"/>
+        <location filename="../src/ui/main/main_window.cpp" line="712"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="664"/>
+        <location filename="../src/ui/main/main_window.cpp" line="717"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="678"/>
+        <location filename="../src/ui/main/main_window.cpp" line="731"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="681"/>
+        <location filename="../src/ui/main/main_window.cpp" line="734"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <location filename="../src/ui/main/main_window.cpp" line="764"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <location filename="../src/ui/main/main_window.cpp" line="764"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

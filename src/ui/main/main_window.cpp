@@ -208,6 +208,11 @@ void MainWindow::buildMenus() {
     item(options, "ResetPRDir",
          translated(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
          &MainWindow::resetPresetDirectory);
+#ifndef _WIN32
+    // Windows starts its own programs; elsewhere one may need wine.
+    item(options, "runner", translated(QT_TRANSLATE_NOOP("Form1", "Start game through...")),
+         &MainWindow::chooseRunner);
+#endif
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -258,11 +263,22 @@ void MainWindow::runGame() {
 }
 
 bool MainWindow::startGame() {
+    std::string line;
+    [[maybe_unused]] bool saved = false;
     try {
-        const QString line = commandLine();
+        line = toLocal(commandLine());
         saveExePathFile();
-        startDetached(toLocal(line));
+        saved = true;
+        startDetached(line, toLocal(runner_));
     } catch (const std::exception&) {
+#ifndef _WIN32
+        if (saved && !namesRunner(toLocal(runner_)) && namesWindowsProgram(line)) {
+            message(tr("Error! Bad exe filename, or invalid values!\n"
+                       "This is a Windows program: set Options > Start game through... "
+                       "(for example to wine)."));
+            return false;
+        }
+#endif
         message(tr("Error! Bad exe filename, or invalid values!"));
         return false;
     }
@@ -270,7 +286,15 @@ bool MainWindow::startGame() {
 }
 
 QString MainWindow::previewLine() const {
-    return commandLine();
+    return fromLocal(lineThrough(toLocal(runner_), buildCommandLine(launchOptions())));
+}
+
+void MainWindow::chooseRunner() {
+    const QString answer =
+        prompts_.input(this, tr("Command that starts the game, such as wine (empty: none):"),
+                       tr("Start game through"), runner_);
+    // Cancel keeps the runner; OK on an empty field clears it.
+    if (!answer.isNull()) runner_ = answer;
 }
 
 void MainWindow::showCommandLine() {
@@ -324,6 +348,31 @@ void MainWindow::readExePathSetting() {
 void MainWindow::cannotRead(const std::string& file, const FileError& error) {
     prompts_.message(this, tr("Cannot read %1: %2").arg(fromLocal(file), fromLocal(error.reason())),
                      programTitle(), MessageIcon::Exclamation);
+}
+
+void MainWindow::readRunnerSetting() {
+#ifndef _WIN32
+    try {
+        runner_ = fromLocal(readRunner(toLocal(programDir_)));
+        runnerFileFound_ = true;
+    } catch (const FileError& e) {
+        if (e.missing()) return;
+        // Read as if it held nothing, and never written over in this session.
+        cannotRead(runnerFileOf(toLocal(programDir_)), e);
+        keepRunnerFile_ = true;
+    }
+#endif
+}
+
+void MainWindow::saveRunnerFile() {
+#ifndef _WIN32
+    if (keepRunnerFile_ || (runner_.isEmpty() && !runnerFileFound_)) return;
+    try {
+        saveRunner(toLocal(programDir_), toLocal(runner_));
+    } catch (const FileError&) {
+        // As other.set: a settings file that cannot be written is ignored.
+    }
+#endif
 }
 
 void MainWindow::readOtherSettingsSetting() {
@@ -392,6 +441,7 @@ bool MainWindow::readSettings(Start start) {
                 }
             }
             File1_->setDirectory(programDir_ + sep());
+            readRunnerSetting();
             if (window && !readAhead_) removeStaleTemporaries(toLocal(programDir_));
             return false;
         }
@@ -402,6 +452,7 @@ bool MainWindow::readSettings(Start start) {
         Text1_->clear();
     }
     readOtherSettingsSetting();
+    readRunnerSetting();
     // The read-ahead clears them on its threads; a script writes nothing before its start.
     if (window && !readAhead_) {
         removeStaleTemporaries(toLocal(programDir_));
@@ -433,6 +484,7 @@ void MainWindow::saveOnTheWayOut() {
         // Quitting never stops for a file that cannot be written.
     }
     saveOtherSettingsFile();
+    saveRunnerFile();
 }
 
 void MainWindow::askToQuit() {

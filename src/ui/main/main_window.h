@@ -90,6 +90,8 @@ class MainWindow : public QMainWindow {
     void loadSelectedPreset();
     void choosePresetDirectory();
     void resetPresetDirectory();
+    // Off Windows: the command that starts the game, such as wine.
+    void chooseRunner();
     void refreshPresets();
     void deletePreset();
     // Information windows.
@@ -117,6 +119,8 @@ class MainWindow : public QMainWindow {
     void saveExePathFile();    // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
+    void readRunnerSetting();
+    void saveRunnerFile();
     bool fitsFavoriteBox(const QString& entry) const;
     void cannotRead(const std::string& file, const FileError& error);
     void message(const QString& text);
@@ -135,6 +139,12 @@ class MainWindow : public QMainWindow {
     // are left as they are for the whole session.
     bool keepExePathFile_ = false;
     bool keepOtherSettingsFile_ = false;
+    bool keepRunnerFile_ = false;
+    // The command the game is started through, as typed; empty for none.
+    QString runner_;
+    // A runner.set was there at start: it is written on the way out even
+    // when the runner was cleared. Without one, no runner writes none.
+    bool runnerFileFound_ = false;
 
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;

@@ -284,6 +284,33 @@ TEST_F(CommandLine, PrintsThePreviewLineAndWritesNothing) {
     EXPECT_EQ(snapshot(root.str()), before);
 }
 
+TEST_F(CommandLine, RunnerGoesFirstInThePrintedLineAndStartsTheGame) {
+    useSettings();
+    // A Windows game without the execute bit, started through a stand-in on PATH.
+    const std::string windowsGame = root / "My Games/morvane.exe";
+    writeBytes(windowsGame, "MZ");
+    writeBytes(folder + "/exepath.set", windowsGame);
+    writeBytes(folder + "/runner.set", "fake-wine --x");
+    writeBytes(presets + "/p1.lpr", kPreset);
+    installGame(root / "bin/fake-wine");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setInheritedVariable("PATH", (root / "bin").c_str());
+
+    const Outcome printed = launch({"--preset", "p1", "--print-command-line"});
+    std::vector<std::string> expected = {"--x", windowsGame};
+    expected.insert(expected.end(), kPresetArgs.begin(), kPresetArgs.end());
+    std::string line = "fake-wine";
+    for (const auto& a : expected)
+        line += " " + a;
+    EXPECT_EQ(printed.out, line + "\n");
+    const Outcome started = launch({"--preset", "p1"});
+    setInheritedVariable("PATH", savedPath.c_str());
+    EXPECT_EQ(started.status, 0) << started.err;
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, expected);
+}
+
 TEST_F(CommandLine, UnreadableSettingsAreReportedAndKept) {
     useSettings();
     std::filesystem::remove(folder + "/other.set");
