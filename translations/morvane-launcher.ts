@@ -180,48 +180,53 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="124"/>
+        <location filename="../src/ui/main/main_window.cpp" line="127"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="178"/>
+        <location filename="../src/ui/main/main_window.cpp" line="181"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="180"/>
+        <location filename="../src/ui/main/main_window.cpp" line="183"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="191"/>
+        <location filename="../src/ui/main/main_window.cpp" line="194"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="195"/>
+        <location filename="../src/ui/main/main_window.cpp" line="196"/>
+        <source>Create shortcut for selected preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="201"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <location filename="../src/ui/main/main_window.cpp" line="208"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="206"/>
+        <location filename="../src/ui/main/main_window.cpp" line="212"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="209"/>
+        <location filename="../src/ui/main/main_window.cpp" line="215"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="213"/>
+        <location filename="../src/ui/main/main_window.cpp" line="219"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -236,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="204"/>
+        <location filename="../src/ui/main/main_window.cpp" line="210"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="190"/>
+        <location filename="../src/ui/main/main_window.cpp" line="193"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -385,134 +390,145 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="276"/>
+        <location filename="../src/ui/main/main_window.cpp" line="282"/>
         <source>Error! Bad exe filename, or invalid values!
 This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="282"/>
+        <location filename="../src/ui/main/main_window.cpp" line="288"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="294"/>
+        <location filename="../src/ui/main/main_window.cpp" line="300"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="295"/>
+        <location filename="../src/ui/main/main_window.cpp" line="301"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="349"/>
+        <location filename="../src/ui/main/main_window.cpp" line="355"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="492"/>
+        <location filename="../src/ui/main/main_window.cpp" line="498"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="554"/>
+        <location filename="../src/ui/main/main_window.cpp" line="560"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="563"/>
+        <location filename="../src/ui/main/main_window.cpp" line="569"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="581"/>
+        <location filename="../src/ui/main/main_window.cpp" line="587"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="590"/>
+        <location filename="../src/ui/main/main_window.cpp" line="596"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="594"/>
+        <location filename="../src/ui/main/main_window.cpp" line="600"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="597"/>
+        <location filename="../src/ui/main/main_window.cpp" line="603"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="623"/>
+        <location filename="../src/ui/main/main_window.cpp" line="629"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="633"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="637"/>
+        <location filename="../src/ui/main/main_window.cpp" line="643"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="660"/>
+        <location filename="../src/ui/main/main_window.cpp" line="666"/>
         <source>No preset %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="698"/>
+        <location filename="../src/ui/main/main_window.cpp" line="704"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="701"/>
+        <location filename="../src/ui/main/main_window.cpp" line="707"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="704"/>
+        <location filename="../src/ui/main/main_window.cpp" line="710"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="712"/>
+        <location filename="../src/ui/main/main_window.cpp" line="718"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="712"/>
+        <location filename="../src/ui/main/main_window.cpp" line="718"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="717"/>
+        <location filename="../src/ui/main/main_window.cpp" line="723"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="731"/>
+        <location filename="../src/ui/main/main_window.cpp" line="737"/>
+        <location filename="../src/ui/main/main_window.cpp" line="754"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="734"/>
+        <location filename="../src/ui/main/main_window.cpp" line="740"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="764"/>
-        <source>Shell32.dll not found!</source>
+        <location filename="../src/ui/main/main_window.cpp" line="762"/>
+        <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/ui/main/main_window.cpp" line="764"/>
+        <source>Error while creating shortcut!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="788"/>
+        <source>Shell32.dll not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="788"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

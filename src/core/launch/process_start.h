@@ -20,6 +20,28 @@ class StartError : public std::runtime_error {
 // backslashes are literal.
 std::vector<std::string> splitArguments(std::string_view text);
 
+// One argument quoted so that splitArguments (and the Windows C runtime)
+// gives it back unchanged: in double quotes, with backslashes doubled only
+// before a quote. Templated for the wide text a Windows shortcut holds.
+template <typename Char> std::basic_string<Char> quoteArgument(std::basic_string_view<Char> arg) {
+    std::basic_string<Char> out(1, Char('"'));
+    std::size_t slashes = 0;
+    for (const Char c : arg) {
+        if (c == Char('\\')) {
+            ++slashes;
+        } else {
+            // Backslashes before a quote, and the quote itself, each take one more.
+            if (c == Char('"')) out.append(slashes + 1, Char('\\'));
+            slashes = 0;
+        }
+        out.push_back(c);
+    }
+    // Those before the closing quote are doubled too.
+    out.append(slashes, Char('\\'));
+    out.push_back(Char('"'));
+    return out;
+}
+
 // What the file test finds at one prefix of the command line.
 enum class ProgramCheck {
     Executable,    // a regular file the user may execute: the program

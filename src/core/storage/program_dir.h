@@ -10,4 +10,7 @@ namespace morvane {
 // Nothing when the system cannot tell.
 std::optional<std::string> programDirectory();
 
+// The running program's own file, in the same bytes: what a shortcut starts.
+std::optional<std::string> programPath();
+
 } // namespace morvane

@@ -19,7 +19,9 @@
 #include "main/startup_read_ahead.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
+#include "presets/preset_shortcut.h"
 #include "storage/paths.h"
+#include "storage/program_dir.h"
 #include "storage/settings_files.h"
 #include "storage/text_file.h"
 
@@ -76,6 +78,7 @@ MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
     : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
       openUrl_([](const QString&) { return false; }),
       endProgram_([] { QCoreApplication::exit(0); }) {
+    if (const auto path = programPath()) launcherPath_ = fromLocal(*path);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
     setWindowTitle(programTitle());
@@ -189,6 +192,9 @@ void MainWindow::buildMenus() {
     };
     item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::runGame);
     item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit);
+    item(file, "shortcut",
+         translated(QT_TRANSLATE_NOOP("Form1", "Create shortcut for selected preset")),
+         &MainWindow::createPresetShortcut);
     // The check mark is flipped by toggleCloseAfterStart alone: Qt's own toggle is
     // undone before the handler runs.
     closeif_ = options->addAction(
@@ -740,6 +746,24 @@ void MainWindow::deletePreset() {
         }
     }
     File1_->refresh();
+}
+
+void MainWindow::createPresetShortcut() {
+    const QString name = File1_->selectedName();
+    if (name.isEmpty()) {
+        message(tr("No file selected!"));
+        return;
+    }
+    try {
+        const auto folder = presetShortcutFolder();
+        if (!folder || launcherPath_.isEmpty()) throw FileError("no place for shortcuts", true);
+        const std::string path =
+            morvane::createPresetShortcut(*folder, toLocal(launcherPath_), toLocal(name));
+        message(tr("Shortcut created: %1").arg(fromLocal(path)));
+    } catch (const FileError&) {
+        prompts_.message(this, tr("Error while creating shortcut!"), programTitle(),
+                         MessageIcon::Exclamation);
+    }
 }
 
 // ---- information windows ----

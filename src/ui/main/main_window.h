@@ -38,6 +38,8 @@ class MainWindow : public QMainWindow {
 
     // Opens the web site; the default hands it to the desktop's handler.
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+    // The launcher a preset's shortcut starts; the default is the running program.
+    void setLauncherPath(const QString& path) { launcherPath_ = path; }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
     // What the load sequence may take instead of reading it itself; used by
@@ -94,6 +96,7 @@ class MainWindow : public QMainWindow {
     void chooseRunner();
     void refreshPresets();
     void deletePreset();
+    void createPresetShortcut();
     // Information windows.
     void showAbout();
     void visitWebsite();
@@ -127,6 +130,7 @@ class MainWindow : public QMainWindow {
     void showPathStarts();
 
     QString programDir_;
+    QString launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
