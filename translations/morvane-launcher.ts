@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="51"/>
+        <source>Try --help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="92"/>
+        <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="99"/>
+        <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="103"/>
+        <source>NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="106"/>
+        <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="128"/>
+        <source>Unexpected argument: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="131"/>
+        <source>Give --preset once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="134"/>
+        <source>Give --preset NAME or --print-command-line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
@@ -137,44 +180,54 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="129"/>
+        <location filename="../src/ui/main/main_window.cpp" line="133"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="183"/>
+        <location filename="../src/ui/main/main_window.cpp" line="187"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="185"/>
+        <location filename="../src/ui/main/main_window.cpp" line="189"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="196"/>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
-        <source>Close launcher after game started</source>
+        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/ui/main/main_window.cpp" line="207"/>
-        <source>Clear favorite server list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="211"/>
-        <source>Change preset directory</source>
+        <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/ui/main/main_window.cpp" line="214"/>
+        <source>Clear favorite server list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="218"/>
+        <source>Change preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="221"/>
         <source>Reset default preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="225"/>
+        <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -188,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="209"/>
+        <location filename="../src/ui/main/main_window.cpp" line="216"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="195"/>
+        <location filename="../src/ui/main/main_window.cpp" line="199"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -292,7 +345,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main.cpp" line="82"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="140"/>
+        <location filename="../src/ui/main/main.cpp" line="86"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -336,113 +390,145 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="267"/>
+        <location filename="../src/ui/main/main_window.cpp" line="288"/>
+        <source>Error! Bad exe filename, or invalid values!
+This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="294"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="338"/>
+        <location filename="../src/ui/main/main_window.cpp" line="306"/>
+        <source>Command that starts the game, such as wine (empty: none):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="307"/>
+        <source>Start game through</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="377"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="450"/>
+        <location filename="../src/ui/main/main_window.cpp" line="527"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="512"/>
+        <location filename="../src/ui/main/main_window.cpp" line="603"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="521"/>
+        <location filename="../src/ui/main/main_window.cpp" line="612"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="539"/>
+        <location filename="../src/ui/main/main_window.cpp" line="630"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="548"/>
+        <location filename="../src/ui/main/main_window.cpp" line="639"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="552"/>
+        <location filename="../src/ui/main/main_window.cpp" line="643"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="555"/>
+        <location filename="../src/ui/main/main_window.cpp" line="646"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="581"/>
+        <location filename="../src/ui/main/main_window.cpp" line="672"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="585"/>
+        <location filename="../src/ui/main/main_window.cpp" line="676"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="597"/>
+        <location filename="../src/ui/main/main_window.cpp" line="688"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="639"/>
+        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <source>No preset %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="749"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="642"/>
+        <location filename="../src/ui/main/main_window.cpp" line="752"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="645"/>
+        <location filename="../src/ui/main/main_window.cpp" line="755"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="652"/>
+        <location filename="../src/ui/main/main_window.cpp" line="763"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="652"/>
+        <location filename="../src/ui/main/main_window.cpp" line="763"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="657"/>
+        <location filename="../src/ui/main/main_window.cpp" line="768"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="671"/>
+        <location filename="../src/ui/main/main_window.cpp" line="782"/>
+        <location filename="../src/ui/main/main_window.cpp" line="799"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="674"/>
+        <location filename="../src/ui/main/main_window.cpp" line="785"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="707"/>
+        <location filename="../src/ui/main/main_window.cpp" line="807"/>
+        <source>Shortcut created: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="809"/>
+        <source>Error while creating shortcut!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="836"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="707"/>
+        <location filename="../src/ui/main/main_window.cpp" line="836"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,6 +1,10 @@
 #include "launch/process_start.h"
 
+#include "storage/paths.h"
+#include "storage/text_file.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef _WIN32
@@ -76,6 +80,7 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
             if (found == ProgramCheck::Executable) {
                 out.program = std::move(prefix);
                 out.arguments = splitArguments(commandLine.substr(end));
+                out.found = true;
                 return out;
             }
             if (found == ProgramCheck::TooLong) break;
@@ -88,7 +93,33 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
     return out;
 }
 
+bool namesRunner(std::string_view runner) {
+    return !splitArguments(runner).empty();
+}
+
+std::string lineThrough(std::string_view runner, std::string_view commandLine) {
+    if (!namesRunner(runner)) return std::string(commandLine);
+    std::string line(runner);
+    line += ' ';
+    line += commandLine;
+    return line;
+}
+
+bool namesWindowsProgram(std::string_view commandLine) {
+    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkExistingFile);
+    if (!resolved.found) return false;
+    try {
+        return loadFileHead(resolved.program, 2) == "MZ";
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 #ifdef _WIN32
+
+ProgramCheck checkExistingFile(const std::string& path) {
+    return checkProgramFile(path);
+}
 
 ProgramCheck checkProgramFile(const std::string& path) {
     const DWORD attrs = GetFileAttributesA(path.c_str());
@@ -97,7 +128,7 @@ ProgramCheck checkProgramFile(const std::string& path) {
                : ProgramCheck::NotExecutable;
 }
 
-void startDetached(const std::string& commandLine) {
+void startDetached(const std::string& commandLine, const std::string&) {
     // CreateProcess may write into the command-line buffer, so it gets a copy.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
@@ -154,9 +185,7 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
-} // namespace
-
-ProgramCheck checkProgramFile(const std::string& path) {
+ProgramCheck checkFile(const std::string& path, bool executable) {
     if (path.empty()) return ProgramCheck::NotExecutable;
     if (path.size() >= kPathMax) return ProgramCheck::TooLong;
     struct stat st {};
@@ -166,25 +195,74 @@ ProgramCheck checkProgramFile(const std::string& path) {
         // length ends the search.
         return errno == ENAMETOOLONG && hasOverlongName(path) ? ProgramCheck::TooLong
                                                               : ProgramCheck::NotExecutable;
-    return S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0 ? ProgramCheck::Executable
-                                                                    : ProgramCheck::NotExecutable;
+    return S_ISREG(st.st_mode) && (!executable || ::access(path.c_str(), X_OK) == 0)
+               ? ProgramCheck::Executable
+               : ProgramCheck::NotExecutable;
 }
 
-void startDetached(const std::string& commandLine) {
-    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
-    if (resolved.program.empty()) throw StartError("no program in the command line");
+} // namespace
+
+ProgramCheck checkProgramFile(const std::string& path) {
+    return checkFile(path, true);
+}
+
+ProgramCheck checkExistingFile(const std::string& path) {
+    return checkFile(path, false);
+}
+
+std::optional<std::string> findOnPath(const std::string& word, std::string_view searchPath) {
+    if (word.find('/') != std::string::npos) return word;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t colon = searchPath.find(':', start);
+        const std::string_view dir =
+            searchPath.substr(start, colon == std::string_view::npos ? colon : colon - start);
+        if (!dir.empty()) {
+            std::string candidate = childPath(dir, word);
+            if (checkProgramFile(candidate) == ProgramCheck::Executable) return candidate;
+        }
+        if (colon == std::string_view::npos) return std::nullopt;
+        start = colon + 1;
+    }
+}
+
+Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
+                     std::string_view searchPath) {
+    Launch launch;
+    std::vector<std::string> words = splitArguments(runner);
+    if (words.empty()) {
+        ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
+        if (resolved.program.empty()) throw StartError("no program in the command line");
+        launch.file = resolved.program;
+        launch.argv.push_back(std::move(resolved.program));
+        for (auto& a : resolved.arguments)
+            launch.argv.push_back(std::move(a));
+        return launch;
+    }
+    const auto file = findOnPath(words.front(), searchPath);
+    if (!file) throw StartError("cannot find " + words.front() + " on PATH");
+    // The runner is told of a file that is there, never of a guess.
+    ProgramAndArguments game = resolveCommandLine(commandLine, &checkExistingFile);
+    if (!game.found) throw StartError("no file names the game in the command line");
+    launch.file = *file;
+    launch.argv = std::move(words);
+    launch.argv.push_back(std::move(game.program));
+    for (auto& a : game.arguments)
+        launch.argv.push_back(std::move(a));
+    return launch;
+}
+
+void startDetached(const std::string& commandLine, const std::string& runner) {
+    const char* searchPath = std::getenv("PATH");
+    Launch launch = resolveLaunch(commandLine, runner, searchPath ? searchPath : "");
 
     // Everything the child needs is built before fork: after it only
     // async-signal-safe calls are allowed.
-    std::vector<std::string> storage;
-    storage.reserve(resolved.arguments.size() + 1);
-    storage.push_back(resolved.program);
-    storage.insert(storage.end(), resolved.arguments.begin(), resolved.arguments.end());
     std::vector<char*> argv;
-    for (auto& s : storage)
+    for (auto& s : launch.argv)
         argv.push_back(s.data());
     argv.push_back(nullptr);
-    const char* program = resolved.program.c_str();
+    const char* program = launch.file.c_str();
 
     // The grandchild reports a failed exec through this pipe; a successful exec
     // closes it (close-on-exec) and the parent reads end of file.
@@ -230,7 +308,7 @@ void startDetached(const std::string& commandLine) {
         got = ::read(report[0], &err, sizeof err);
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
-    if (got > 0) throw StartError("cannot start " + resolved.program + ": " + std::strerror(err));
+    if (got > 0) throw StartError("cannot start " + launch.file + ": " + std::strerror(err));
 }
 
 #endif

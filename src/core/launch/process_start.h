@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,28 @@ class StartError : public std::runtime_error {
 // backslashes are literal.
 std::vector<std::string> splitArguments(std::string_view text);
 
+// One argument quoted so that splitArguments (and the Windows C runtime)
+// gives it back unchanged: in double quotes, with backslashes doubled only
+// before a quote. Templated for the wide text a Windows shortcut holds.
+template <typename Char> std::basic_string<Char> quoteArgument(std::basic_string_view<Char> arg) {
+    std::basic_string<Char> out(1, Char('"'));
+    std::size_t slashes = 0;
+    for (const Char c : arg) {
+        if (c == Char('\\')) {
+            ++slashes;
+        } else {
+            // Backslashes before a quote, and the quote itself, each take one more.
+            if (c == Char('"')) out.append(slashes + 1, Char('\\'));
+            slashes = 0;
+        }
+        out.push_back(c);
+    }
+    // Those before the closing quote are doubled too.
+    out.append(slashes, Char('\\'));
+    out.push_back(Char('"'));
+    return out;
+}
+
 // What the file test finds at one prefix of the command line.
 enum class ProgramCheck {
     Executable,    // a regular file the user may execute: the program
@@ -34,6 +57,7 @@ enum class ProgramCheck {
 struct ProgramAndArguments {
     std::string program;
     std::vector<std::string> arguments;
+    bool found = false; // whether a prefix passed the file test
 };
 ProgramAndArguments resolveCommandLine(std::string_view commandLine,
                                        ProgramCheck (*check)(const std::string&));
@@ -41,11 +65,44 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
 // Whether the path names a regular file the user may execute, or is longer
 // than any path the system takes.
 ProgramCheck checkProgramFile(const std::string& path);
+// The same test without the execute bit: a program that a runner starts (a
+// Windows program under wine) needs none.
+ProgramCheck checkExistingFile(const std::string& path);
+
+// True when the runner text holds a word, that is, names a runner at all.
+bool namesRunner(std::string_view runner);
+// The line the preview shows: the runner as typed, then the game's line.
+std::string lineThrough(std::string_view runner, std::string_view commandLine);
+
+// True when the command line's program, found as a runner would find it, is
+// a file that starts with "MZ", as Windows programs do.
+bool namesWindowsProgram(std::string_view commandLine);
+
+#ifndef _WIN32
+// Where `searchPath` (PATH's value) finds the program `word`: the first
+// folder holding an executable regular file of that name. Empty entries are
+// skipped: the working directory never supplies a program. A word holding
+// "/" is taken as it stands.
+std::optional<std::string> findOnPath(const std::string& word, std::string_view searchPath);
+
+// What a start executes: the file and the whole argument vector. Without a
+// runner, the program of resolveCommandLine. With one, the runner split as
+// the arguments are, its first word found on `searchPath`, then the game's
+// program found with checkExistingFile, then the game's arguments. Throws
+// StartError when the runner or the game's file is not found.
+struct Launch {
+    std::string file;
+    std::vector<std::string> argv;
+};
+Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
+                     std::string_view searchPath);
+#endif
 
 // Starts the command line as a detached process, minimised where the platform
 // has show states, without a shell and without setting a working directory.
-// Returns once the program has been started; throws StartError when it cannot
-// be (no such file, not executable).
-void startDetached(const std::string& commandLine);
+// Off Windows a runner that names a word starts the game (resolveLaunch, on
+// PATH); Windows has no runner. Returns once the program has been started;
+// throws StartError when it cannot be (no such file, not executable).
+void startDetached(const std::string& commandLine, const std::string& runner = {});
 
 } // namespace morvane

@@ -32,19 +32,34 @@ std::optional<std::string> codePageText(const std::wstring& wide) {
     return out;
 }
 
-std::optional<std::string> programDirectory() {
+namespace {
+
+std::optional<std::wstring> modulePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (n == 0) return std::nullopt;
         if (n < path.size()) {
             path.resize(n);
-            break;
+            return path;
         }
         // Cut off: the longest path Windows has is 32767 characters.
         if (path.size() > 32768) return std::nullopt;
         path.resize(path.size() * 2);
     }
+}
+
+} // namespace
+
+std::optional<std::string> programPath() {
+    const auto path = modulePath();
+    return path ? codePageText(*path) : std::nullopt;
+}
+
+std::optional<std::string> programDirectory() {
+    const auto module = modulePath();
+    if (!module) return std::nullopt;
+    const std::wstring& path = *module;
     const auto cut = path.find_last_of(L"\\/");
     if (cut == std::wstring::npos) return std::nullopt;
     std::wstring folder = path.substr(0, cut);
@@ -61,7 +76,7 @@ std::optional<std::string> programDirectory() {
 
 #else
 
-std::optional<std::string> programDirectory() {
+std::optional<std::string> programPath() {
     // The link names the file the kernel started, whatever the working
     // directory or argv[0] say; its bytes are the name as stored.
     std::string path(256, '\0');
@@ -76,6 +91,13 @@ std::optional<std::string> programDirectory() {
         path.resize(path.size() * 2);
     }
     if (path.empty() || path.front() != kSeparator) return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> programDirectory() {
+    const auto found = programPath();
+    if (!found) return std::nullopt;
+    const std::string& path = *found;
     // The program's own name goes. A program in the root keeps an empty
     // folder, to which joinPath adds the root's separator again.
     return path.substr(0, path.find_last_of(kSeparator));

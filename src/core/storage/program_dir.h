@@ -16,4 +16,7 @@ std::optional<std::string> programDirectory();
 std::optional<std::string> codePageText(const std::wstring& wide);
 #endif
 
+// The running program's own file, in the same bytes: what a shortcut starts.
+std::optional<std::string> programPath();
+
 } // namespace morvane

@@ -19,6 +19,18 @@ std::string readExePath(const std::string& programDir) {
     return loadFile(exePathFileOf(programDir), kValueFileCap);
 }
 
+std::string runnerFileOf(const std::string& programDir) {
+    return joinPath(programDir, kRunnerFile);
+}
+
+void saveRunner(const std::string& programDir, const std::string& runner) {
+    saveFile(runnerFileOf(programDir), runner);
+}
+
+std::string readRunner(const std::string& programDir) {
+    return loadFile(runnerFileOf(programDir), kValueFileCap);
+}
+
 std::string otherSettingsFileOf(const std::string& programDir) {
     return joinPath(programDir, kOtherSettingsFile);
 }

@@ -8,11 +8,18 @@ namespace morvane {
 inline constexpr const char* kExePathFile = "exepath.set";
 inline constexpr const char* kOtherSettingsFile = "other.set";
 inline constexpr const char* kDefaultExeName = "morvane.exe";
+inline constexpr const char* kRunnerFile = "runner.set";
 
 // exepath.set holds the executable path and nothing else: no quotes, no line end.
 std::string exePathFileOf(const std::string& programDir);
 void saveExePath(const std::string& programDir, const std::string& exePath); // throws FileError
 std::string readExePath(const std::string& programDir);                      // throws FileError
+
+// runner.set holds the command that starts the game off Windows (wine, say),
+// bare as exepath.set holds its path.
+std::string runnerFileOf(const std::string& programDir);
+void saveRunner(const std::string& programDir, const std::string& runner); // throws FileError
+std::string readRunner(const std::string& programDir);                     // throws FileError
 
 // other.set: three quoted lines.
 struct OtherSettings {

@@ -43,7 +43,9 @@ QString QtPrompts::input(QWidget* parent, const QString& prompt, const QString& 
     dialog.setTextValue(answer);
     for (QLabel* label : dialog.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QString typed = dialog.textValue();
+    return typed.isNull() ? QStringLiteral("") : typed;
 }
 
 std::optional<QString> QtPrompts::openFile(QWidget* parent, const QString& filters,

@@ -19,7 +19,8 @@ class Prompts {
                          MessageIcon icon) = 0;
     // A Yes/No question without an icon, Yes the default. True for Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& title) = 0;
-    // A one-line input box; Cancel gives an empty answer.
+    // A one-line input box; Cancel gives an empty answer, a null one, which
+    // OK on an empty field (an empty answer that is not null) can be told from.
     virtual QString input(QWidget* parent, const QString& prompt, const QString& title,
                           const QString& answer) = 0;
     // A file-open dialog; nothing when cancelled. `filters` uses ";;" between entries.

@@ -3,6 +3,7 @@
 #include "forms/text_conversion.h"
 #include "forms/window_style.h"
 #include "info/web_link.h"
+#include "main/command_line_mode.h"
 #include "main/main_window.h"
 #include "main/startup_read_ahead.h"
 #include "storage/paths.h"
@@ -49,6 +50,9 @@ QByteArray readTranslation(const std::string& programDir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Arguments are for scripts and shortcuts: no window, no read-ahead.
+    if (argc > 1) return morvane::runCommandLine(argc, argv, &readTranslation);
+
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.
     const std::optional<std::string> programDir = morvane::programDirectory();

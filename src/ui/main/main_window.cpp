@@ -19,7 +19,9 @@
 #include "main/startup_read_ahead.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
+#include "presets/preset_shortcut.h"
 #include "storage/paths.h"
+#include "storage/program_dir.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
@@ -82,6 +84,7 @@ MainWindow::MainWindow(QString programDir, QString settingsDir, Prompts& prompts
       perUser_(settingsDir_ != programDir_), prompts_(prompts),
       openUrl_([](const QString&) { return false; }),
       endProgram_([] { QCoreApplication::exit(0); }) {
+    if (const auto path = programPath()) launcherPath_ = fromLocal(*path);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
     setWindowTitle(programTitle());
@@ -195,6 +198,9 @@ void MainWindow::buildMenus() {
     };
     item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::runGame);
     item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit);
+    item(file, "shortcut",
+         translated(QT_TRANSLATE_NOOP("Form1", "Create shortcut for selected preset")),
+         &MainWindow::createPresetShortcut);
     // The check mark is flipped by toggleCloseAfterStart alone: Qt's own toggle is
     // undone before the handler runs.
     closeif_ = options->addAction(
@@ -214,6 +220,11 @@ void MainWindow::buildMenus() {
     item(options, "ResetPRDir",
          translated(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
          &MainWindow::resetPresetDirectory);
+#ifndef _WIN32
+    // Windows starts its own programs; elsewhere one may need wine.
+    item(options, "runner", translated(QT_TRANSLATE_NOOP("Form1", "Start game through...")),
+         &MainWindow::chooseRunner);
+#endif
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -260,19 +271,46 @@ void MainWindow::toggleCloseAfterStart() {
 }
 
 void MainWindow::runGame() {
+    if (startGame() && closeif_->isChecked()) quit();
+}
+
+bool MainWindow::startGame() {
+    std::string line;
+    [[maybe_unused]] bool saved = false;
     try {
-        const QString line = commandLine();
+        line = toLocal(commandLine());
         saveExePathFile();
-        startDetached(toLocal(line));
+        saved = true;
+        startDetached(line, toLocal(runner_));
     } catch (const std::exception&) {
+#ifndef _WIN32
+        if (saved && !namesRunner(toLocal(runner_)) && namesWindowsProgram(line)) {
+            message(tr("Error! Bad exe filename, or invalid values!\n"
+                       "This is a Windows program: set Options > Start game through... "
+                       "(for example to wine)."));
+            return false;
+        }
+#endif
         message(tr("Error! Bad exe filename, or invalid values!"));
-        return;
+        return false;
     }
-    if (closeif_->isChecked()) quit();
+    return true;
+}
+
+QString MainWindow::previewLine() const {
+    return fromLocal(lineThrough(toLocal(runner_), buildCommandLine(launchOptions())));
+}
+
+void MainWindow::chooseRunner() {
+    const QString answer =
+        prompts_.input(this, tr("Command that starts the game, such as wine (empty: none):"),
+                       tr("Start game through"), runner_);
+    // Cancel keeps the runner; OK on an empty field clears it.
+    if (!answer.isNull()) runner_ = answer;
 }
 
 void MainWindow::showCommandLine() {
-    const QString line = commandLine();
+    const QString line = previewLine();
     Frame4_->hide();
     if (const auto wrap = previewWrap(line); wrap != Text4_->wordWrapMode()) {
         // Emptied first, so the old line is not laid out again in the new mode.
@@ -340,6 +378,31 @@ void MainWindow::cannotRead(const std::string& file, const FileError& error) {
                      programTitle(), MessageIcon::Exclamation);
 }
 
+void MainWindow::readRunnerSetting() {
+#ifndef _WIN32
+    try {
+        runner_ = fromLocal(readRunner(settingsDir()));
+        runnerFileFound_ = true;
+    } catch (const FileError& e) {
+        if (e.missing()) return;
+        // Read as if it held nothing, and never written over in this session.
+        cannotRead(runnerFileOf(settingsDir()), e);
+        keepRunnerFile_ = true;
+    }
+#endif
+}
+
+void MainWindow::saveRunnerFile() {
+#ifndef _WIN32
+    if (keepRunnerFile_ || (runner_.isEmpty() && !runnerFileFound_)) return;
+    try {
+        saveRunner(settingsDirForWriting(), toLocal(runner_));
+    } catch (const FileError&) {
+        // As other.set: a settings file that cannot be written is ignored.
+    }
+#endif
+}
+
 void MainWindow::readOtherSettingsSetting() {
     OtherSettingsRead read;
     try {
@@ -383,9 +446,21 @@ void MainWindow::showPathStarts() {
 }
 
 void MainWindow::load() {
+    if (readSettings(Start::Window)) scan(true);
+    showPathStarts();
+    readAhead_ = nullptr;
+}
+
+void MainWindow::loadSettings() {
+    readSettings(Start::Script);
+}
+
+bool MainWindow::readSettings(Start start) {
+    const bool window = start == Start::Window;
     setWindowTitle(programTitle() + QLatin1Char(' ') + QString::fromLatin1(kVersion));
     Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
-    fillFavorites();
+    // The server list plays no part in a script's start.
+    if (window) fillFavorites();
     try {
         readExePathSetting();
     } catch (const FileError& e) {
@@ -393,16 +468,17 @@ void MainWindow::load() {
             // First start: a failed read left the default path in Text1; store
             // it and go no further. The preset list shows the default preset
             // directory, which the save has just made if it was not there.
-            try {
-                saveExePathFile();
-            } catch (const FileError&) {
-                // A folder that cannot be written: the launcher still opens.
+            if (window) {
+                try {
+                    saveExePathFile();
+                } catch (const FileError&) {
+                    // A folder that cannot be written: the launcher still opens.
+                }
             }
             showDefaultPresets();
-            if (!readAhead_) removeStaleTemporaries(settingsDir());
-            showPathStarts();
-            readAhead_ = nullptr;
-            return;
+            readRunnerSetting();
+            if (window && !readAhead_) removeStaleTemporaries(settingsDir());
+            return false;
         }
         // A file that is there but cannot be read is no first start: taking it
         // for one would write the default over the player's path.
@@ -411,15 +487,14 @@ void MainWindow::load() {
         Text1_->clear();
     }
     readOtherSettingsSetting();
-    // The read-ahead clears them on its threads.
-    if (!readAhead_) {
+    readRunnerSetting();
+    // The read-ahead clears them on its threads; a script writes nothing before its start.
+    if (window && !readAhead_) {
         removeStaleTemporaries(settingsDir());
         if (File1_->directory() != settingsDir_)
             removeStaleTemporaries(toLocal(File1_->directory()));
     }
-    scan(true);
-    showPathStarts();
-    readAhead_ = nullptr;
+    return true;
 }
 
 void MainWindow::runCloseSequence() {
@@ -444,6 +519,7 @@ void MainWindow::saveOnTheWayOut() {
         // Quitting never stops for a file that cannot be written.
     }
     saveOtherSettingsFile();
+    saveRunnerFile();
 }
 
 void MainWindow::askToQuit() {
@@ -617,7 +693,26 @@ void MainWindow::savePreset() {
 }
 
 void MainWindow::loadSelectedPreset() {
-    const std::string path = toLocal(joinPath(File1_->directory(), File1_->selectedName()));
+    applyPreset(toLocal(joinPath(File1_->directory(), File1_->selectedName())));
+}
+
+bool MainWindow::loadNamedPreset(const QString& name) {
+    // A name with a separator is a path; any other is a file of the list,
+    // named as listed or without its ".lpr".
+    bool isPath = name.contains(sep());
+#ifdef _WIN32
+    isPath = isPath || name.contains(QLatin1Char('/'));
+#endif
+    if (isPath) return applyPreset(toLocal(name));
+    for (const QString& listed :
+         {name, name + QString::fromLatin1(kPresetExtension.data(), kPresetExtension.size())})
+        if (!name.isEmpty() && File1_->row(listed) >= 0)
+            return applyPreset(toLocal(joinPath(File1_->directory(), listed)));
+    message(tr("No preset %1 in %2").arg(name, File1_->directory()));
+    return false;
+}
+
+bool MainWindow::applyPreset(const std::string& path) {
     const auto apply = [this](PresetField field, const std::string& text, CheckState check) {
         switch (field) {
         case PresetField::Mod:
@@ -649,7 +744,7 @@ void MainWindow::loadSelectedPreset() {
     // No selection names the directory itself, which cannot be read as a file.
     switch (loadPreset(path, kPresetFormatVersion, apply)) {
     case PresetLoad::Loaded:
-        break;
+        return true;
     case PresetLoad::BadHeader:
         message(tr("Invalid or corrupted preset file!"));
         break;
@@ -660,6 +755,7 @@ void MainWindow::loadSelectedPreset() {
         message(tr("Error while loading preset!"));
         break;
     }
+    return false;
 }
 
 void MainWindow::choosePresetDirectory() {
@@ -695,6 +791,24 @@ void MainWindow::deletePreset() {
         }
     }
     File1_->refresh();
+}
+
+void MainWindow::createPresetShortcut() {
+    const QString name = File1_->selectedName();
+    if (name.isEmpty()) {
+        message(tr("No file selected!"));
+        return;
+    }
+    try {
+        const auto folder = presetShortcutFolder();
+        if (!folder || launcherPath_.isEmpty()) throw FileError("no place for shortcuts", true);
+        const std::string path =
+            morvane::createPresetShortcut(*folder, toLocal(launcherPath_), toLocal(name));
+        message(tr("Shortcut created: %1").arg(fromLocal(path)));
+    } catch (const FileError&) {
+        prompts_.message(this, tr("Error while creating shortcut!"), programTitle(),
+                         MessageIcon::Exclamation);
+    }
 }
 
 // ---- information windows ----

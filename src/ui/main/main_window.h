@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
 
     // Opens the web site; the default hands it to the desktop's handler.
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+    // The launcher a preset's shortcut starts; the default is the running program.
+    void setLauncherPath(const QString& path) { launcherPath_ = path; }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
     // What the load sequence may take instead of reading it itself; used by
@@ -57,6 +59,19 @@ class MainWindow : public QMainWindow {
 
     // The load sequence: runs once, to its end, before the window is first shown.
     void load();
+
+    // What a script does instead of load: the settings read as the load
+    // sequence reads them, but no mod scan and nothing written.
+    void loadSettings();
+    // The preset a command line names, applied as "Load" applies the
+    // selected one: a file of the list, as listed or without ".lpr", or a
+    // path. False when it ended with a message.
+    bool loadNamedPreset(const QString& name);
+    // What "Run game!" does up to the start, without closing afterwards.
+    // False when it ended with its message.
+    bool startGame();
+    // The line "Show command line" shows.
+    QString previewLine() const;
 
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
@@ -85,8 +100,11 @@ class MainWindow : public QMainWindow {
     void loadSelectedPreset();
     void choosePresetDirectory();
     void resetPresetDirectory();
+    // Off Windows: the command that starts the game, such as wine.
+    void chooseRunner();
     void refreshPresets();
     void deletePreset();
+    void createPresetShortcut();
     // Information windows.
     void showAbout();
     void visitWebsite();
@@ -96,6 +114,10 @@ class MainWindow : public QMainWindow {
     void showEvent(QShowEvent* event) override;
 
   private:
+    enum class Start { Window, Script };
+    // Reads the settings files; false on a first start.
+    bool readSettings(Start start);
+    bool applyPreset(const std::string& path);
     void runCloseSequence();
     QString commandLine() const;
     void saveOtherSettingsFile();
@@ -108,6 +130,8 @@ class MainWindow : public QMainWindow {
     void saveExePathFile();    // throws FileError
     void readExePathSetting(); // throws FileError
     void readOtherSettingsSetting();
+    void readRunnerSetting();
+    void saveRunnerFile();
     bool fitsFavoriteBox(const QString& entry) const;
     NameList fittingFavorites(NameList entries) const;
     void cannotRead(const std::string& file, const FileError& error);
@@ -122,6 +146,7 @@ class MainWindow : public QMainWindow {
     QString programDir_;
     QString settingsDir_;
     bool perUser_ = false;
+    QString launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
@@ -134,6 +159,12 @@ class MainWindow : public QMainWindow {
     // are left as they are for the whole session.
     bool keepExePathFile_ = false;
     bool keepOtherSettingsFile_ = false;
+    bool keepRunnerFile_ = false;
+    // The command the game is started through, as typed; empty for none.
+    QString runner_;
+    // A runner.set was there at start: it is written on the way out even
+    // when the runner was cleared. Without one, no runner writes none.
+    bool runnerFileFound_ = false;
 
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;

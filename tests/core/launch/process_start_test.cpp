@@ -34,6 +34,17 @@ TEST(SplitArguments, SplitsAsTheWindowsRuntimeDoes) {
         EXPECT_EQ(splitArguments(c.text), c.expected) << c.text;
 }
 
+TEST(QuoteArgument, SplitsBackUnchanged) {
+    const char* const cases[] = {"",       "plain",  "two words", "say \"hi\"",    "ends in \\",
+                                 "a\\\"b", "\\\\\"", "tab\there", "%f $HOME `id`", "\"\""};
+    for (const std::string arg : cases) {
+        const std::string quoted = quoteArgument<char>(arg);
+        EXPECT_EQ(splitArguments(quoted), V{arg}) << quoted;
+        EXPECT_EQ(splitArguments("--preset " + quoted + " x"), (V{"--preset", arg, "x"})) << quoted;
+    }
+    EXPECT_EQ(quoteArgument<char>("a\\\"b\\"), "\"a\\\\\\\"b\\\\\"");
+}
+
 TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
     static std::string executable;
     const auto isExe = [](const std::string& p) {

@@ -43,8 +43,15 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
     ASSERT_EQ(prompts.calls.back().kind, PromptCall::OpenFile);
     EXPECT_EQ(prompts.calls.back().extra, program + nativeSep());
 
+#ifndef _WIN32
+    prompts.inputAnswers = {"wine"};
+    action("runner")->trigger();
+#endif
     action("quit")->trigger();
     EXPECT_EQ(setting("other.set"), "\"0\"\r\n\"\"\r\n\"" + settingsDir + "\"");
+#ifndef _WIN32
+    EXPECT_EQ(setting("runner.set"), "wine");
+#endif
     EXPECT_EQ(entryCount(programDir.str()), 0u) << "nothing in the program folder";
 
     // The next start reads everything back from there.
@@ -56,6 +63,9 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
     EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
     EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
     EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
+#ifndef _WIN32
+    EXPECT_EQ(shownCommandLine().left(5), "wine ") << "the runner came back too";
+#endif
 
     // "Clear favorite server list" deletes the per-user file.
     action("clearfav")->trigger();

@@ -1,0 +1,356 @@
+#include "presets/preset_shortcut.h"
+
+#include "launch/process_start.h"
+#include "presets/preset_file.h"
+#include "storage/paths.h"
+#include "storage/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <windows.h>
+#else
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace morvane {
+
+std::string presetDisplayName(std::string_view presetFileName) {
+    if (presetFileName.size() > kPresetExtension.size() &&
+        presetFileName.ends_with(kPresetExtension))
+        presetFileName.remove_suffix(kPresetExtension.size());
+    return std::string(presetFileName);
+}
+
+#ifndef _WIN32
+
+namespace {
+
+FileError shortcutError(const std::string& path, int error) {
+    return FileError("cannot write " + path, error == ENOENT, std::strerror(error));
+}
+
+bool isUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        const std::size_t len = c < 0x80                 ? 1
+                                : c >= 0xC2 && c <= 0xDF ? 2
+                                : c >= 0xE0 && c <= 0xEF ? 3
+                                : c >= 0xF0 && c <= 0xF4 ? 4
+                                                         : 0;
+        if (len == 0 || i + len > n) return false;
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (std::size_t k = 1; k < len; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// Text a desktop entry can hold: UTF-8, and of the control characters only
+// those its string values have escapes for.
+bool fitsDesktopEntry(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) return false;
+    }
+    return isUtf8(text);
+}
+
+// A string value: backslash, tab, CR and newline escaped; a blank at the
+// start too, since readers drop blanks after "=".
+std::string stringValue(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == ' ' && out.empty())
+            out += "\\s";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One argument of Exec: in double quotes, where " ` $ \ take a backslash,
+// and % is doubled, since it starts a field code.
+std::string execArgument(std::string_view arg) {
+    std::string out = "\"";
+    for (const char c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        if (c == '%') out += '%';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string markerLine(std::string_view presetFileName) {
+    return std::string(kShortcutMarkerKey) + "=" + stringValue(presetFileName);
+}
+
+// Made by the launcher for this preset: it carries the marker that names it.
+bool isOurs(const std::string& path, std::string_view presetFileName) {
+    std::string text;
+    try {
+        text = loadFile(path, kValueFileCap);
+    } catch (const FileError&) {
+        return false;
+    }
+    const std::string marker = markerLine(presetFileName);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (std::string_view(text).substr(start, end - start) == marker) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Makes the folder and any missing parents, 0700 as the desktop's folders are.
+void makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) throw shortcutError(part, errno);
+        if (slash == std::string::npos) return;
+    }
+}
+
+// A new file with exactly `bytes`; an existing one is never touched.
+void createNew(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) throw shortcutError(path, errno);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(path.c_str());
+        throw shortcutError(path, error);
+    }
+}
+
+} // namespace
+
+std::string desktopEntryFileName(std::string_view presetFileName) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "morvane-launcher-preset-";
+    for (const char c : presetDisplayName(presetFileName)) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            c == '-' || c == '.') {
+            name += c;
+        } else {
+            name += '_';
+            name += kHex[u >> 4];
+            name += kHex[u & 0xF];
+        }
+    }
+    return name + ".desktop";
+}
+
+std::optional<std::string> desktopEntryText(std::string_view launcherPath,
+                                            std::string_view presetFileName) {
+    if (!fitsDesktopEntry(launcherPath) || !fitsDesktopEntry(presetFileName)) return std::nullopt;
+    const std::string exec =
+        execArgument(launcherPath) + " --preset " + execArgument(presetFileName);
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=" +
+           stringValue("Morvane: " + presetDisplayName(presetFileName)) +
+           "\n"
+           "Exec=" +
+           stringValue(exec) +
+           "\n"
+           "Icon=morvane-launcher\n"
+           "Terminal=false\n"
+           "Categories=Game;\n" +
+           markerLine(presetFileName) + "\n";
+}
+
+std::optional<std::string> applicationsFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return joinPath(withoutClosingSeparator(data), "applications");
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid());
+               pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+        home = pw->pw_dir;
+    } else {
+        return std::nullopt;
+    }
+    return childPath(home, ".local/share/applications");
+}
+
+std::optional<std::string> presetShortcutFolder() {
+    return applicationsFolder();
+}
+
+std::string createPresetShortcut(const std::string& folder, const std::string& launcherPath,
+                                 const std::string& presetFileName) {
+    const auto text = desktopEntryText(launcherPath, presetFileName);
+    const std::string path = childPath(folder, desktopEntryFileName(presetFileName));
+    if (!text)
+        throw FileError("a desktop entry cannot hold the name", false, std::strerror(EILSEQ));
+    makeFolders(folder);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || !isOurs(path, presetFileName))
+            throw FileError(path + " was not made for this preset", false, std::strerror(EEXIST));
+        saveFile(path, *text);
+    } else {
+        createNew(path, *text);
+    }
+    return path;
+}
+
+#else
+
+namespace {
+
+std::wstring wide(const std::string& text) {
+    if (text.empty()) return {};
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                            nullptr, nullptr);
+    return out;
+}
+
+// COM for this thread, when no one (Qt) has set it up already.
+class ComScope {
+  public:
+    ComScope() : owned_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComScope() {
+        if (owned_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+  private:
+    bool owned_;
+};
+
+template <typename T> class ComPtr {
+  public:
+    ComPtr() = default;
+    ~ComPtr() {
+        if (p_) p_->Release();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    T** out() { return &p_; }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+
+  private:
+    T* p_ = nullptr;
+};
+
+FileError comError(const std::string& what, HRESULT hr) {
+    return FileError(what + ": error " + std::to_string(static_cast<unsigned long>(hr)), false,
+                     "error " + std::to_string(static_cast<unsigned long>(hr)));
+}
+
+// The description marks the shortcuts the launcher made, for one preset each.
+std::wstring marker(const std::string& presetFileName) {
+    return wide(std::string(kShortcutMarkerKey) + " " + presetFileName);
+}
+
+} // namespace
+
+std::optional<std::string> presetShortcutFolder() {
+    wchar_t path[MAX_PATH];
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, path)))
+        return std::nullopt;
+    return narrow(path);
+}
+
+std::string createPresetShortcut(const std::string& folder, const std::string& launcherPath,
+                                 const std::string& presetFileName) {
+    const std::string path =
+        childPath(folder, "Morvane - " + presetDisplayName(presetFileName) + ".lnk");
+    const std::wstring widePath = wide(path);
+    ComScope com;
+    ComPtr<IShellLinkW> link;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(link.out()));
+    if (FAILED(hr)) throw comError("no shell link", hr);
+    ComPtr<IPersistFile> file;
+    hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()));
+    if (FAILED(hr)) throw comError("no shell link file", hr);
+
+    const HANDLE created = CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+        CloseHandle(created);
+    } else if (GetLastError() == ERROR_FILE_EXISTS) {
+        // Replaced only when it is one the launcher made for this preset.
+        wchar_t description[INFOTIPSIZE] = L"";
+        if (FAILED(file->Load(widePath.c_str(), STGM_READ)) ||
+            FAILED(link->GetDescription(description, INFOTIPSIZE)) ||
+            marker(presetFileName) != description)
+            throw FileError(path + " was not made for this preset", false, std::strerror(EEXIST));
+    } else {
+        throw FileError("cannot write " + path, false,
+                        "error " + std::to_string(static_cast<unsigned long>(GetLastError())));
+    }
+    const std::wstring arguments = L"--preset " + quoteArgument<wchar_t>(wide(presetFileName));
+    if (FAILED(hr = link->SetPath(wide(launcherPath).c_str())) ||
+        FAILED(hr = link->SetArguments(arguments.c_str())) ||
+        FAILED(hr = link->SetDescription(marker(presetFileName).c_str())) ||
+        FAILED(hr = file->Save(widePath.c_str(), TRUE))) {
+        if (created != INVALID_HANDLE_VALUE) DeleteFileW(widePath.c_str());
+        throw comError("cannot write " + path, hr);
+    }
+    return path;
+}
+
+#endif
+
+} // namespace morvane

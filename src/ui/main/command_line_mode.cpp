@@ -1,0 +1,157 @@
+#include "main/command_line_mode.h"
+
+#include "forms/prompts.h"
+#include "forms/text_conversion.h"
+#include "main/main_window.h"
+#include "storage/program_dir.h"
+#include "storage/settings_location.h"
+#include "version.h"
+
+#include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QTranslator>
+#include <cstdio>
+#include <optional>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace morvane {
+
+namespace {
+
+void write(std::FILE* stream, const QString& text) {
+    const std::string bytes = toLocal(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+// The window's boxes, told on standard error instead: a script has no one
+// to answer them. Every question is answered No, every input box cancelled.
+class StreamPrompts final : public Prompts {
+  public:
+    void message(QWidget*, const QString& text, const QString&, MessageIcon) override {
+        write(stderr, text + QLatin1Char('\n'));
+    }
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    QString input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(QWidget*, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+};
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
+
+int usageError(const QString& text) {
+    write(stderr, text + QLatin1Char('\n') +
+                      translated(QT_TRANSLATE_NOOP("CommandLine", "Try --help.")) +
+                      QLatin1Char('\n'));
+    return 2;
+}
+
+#ifdef _WIN32
+// A program of the window subsystem has no console of its own: its output
+// reaches the console it was started from, unless it was redirected.
+void useParentConsole() {
+    const bool redirected = GetStdHandle(STD_OUTPUT_HANDLE) || GetStdHandle(STD_ERROR_HANDLE);
+    if (redirected || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::FILE* ignored = nullptr;
+    freopen_s(&ignored, "CONOUT$", "w", stdout);
+    freopen_s(&ignored, "CONOUT$", "w", stderr);
+}
+#endif
+
+} // namespace
+
+int runCommandLine(int& argc, char** argv, TranslationReader readTranslation) {
+#ifdef _WIN32
+    useParentConsole();
+#endif
+    // No window is ever shown: no display is needed, nor used when there is one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the launcher's own messages only, for scripts to
+    // read; Qt's notes about the platform would mix with them.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const std::optional<std::string> programDir = programDirectory();
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("morvane-launcher"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+
+    const QByteArray translation = programDir ? readTranslation(*programDir) : QByteArray();
+    QTranslator translator;
+    if (!translation.isEmpty() &&
+        translator.load(reinterpret_cast<const uchar*>(translation.constData()),
+                        static_cast<int>(translation.size())))
+        QCoreApplication::installTranslator(&translator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(
+        "CommandLine", "Starts Morvane with a preset, or shows the command line it would start, "
+                       "without opening the launcher's window.")));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption preset(
+        QStringLiteral("preset"),
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Loads the preset NAME as \"Load\" does and starts the game as \"Run game!\" does. "
+            "NAME is a file of the preset list, with or without its .lpr, or a path.")),
+        translated(QT_TRANSLATE_NOOP("CommandLine", "NAME")));
+    const QCommandLineOption print(
+        QStringLiteral("print-command-line"),
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "Prints the line \"Show command line\" shows and starts "
+                                     "nothing.")));
+    parser.addOption(preset);
+    parser.addOption(print);
+
+    // What QApplication left of argv, as the system's bytes: any name of a
+    // preset reaches its file.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fromLocal(std::string(argv[i])));
+    if (!parser.parse(arguments)) return usageError(parser.errorText());
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        write(stdout, parser.helpText());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        write(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
+                          QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument: %1"))
+                              .arg(parser.positionalArguments().constFirst()));
+    if (parser.values(preset).size() > 1)
+        return usageError(translated(QT_TRANSLATE_NOOP("CommandLine", "Give --preset once.")));
+    if (!parser.isSet(preset) && !parser.isSet(print))
+        return usageError(translated(
+            QT_TRANSLATE_NOOP("CommandLine", "Give --preset NAME or --print-command-line.")));
+
+    StreamPrompts prompts;
+    if (!programDir) {
+        prompts.message(
+            nullptr,
+            QCoreApplication::translate("Morvane", "Cannot find the folder of the program."), {},
+            MessageIcon::Stop);
+        return 1;
+    }
+    // The same settings folder as a start with the window; nothing is made
+    // there until a file is written.
+    const SettingsLocation settings = settingsLocation(*programDir);
+    MainWindow window(fromLocal(*programDir), fromLocal(settings.directory), prompts);
+    window.loadSettings();
+    if (parser.isSet(preset) && !window.loadNamedPreset(parser.value(preset))) return 1;
+    if (parser.isSet(print)) {
+        write(stdout, window.previewLine() + QLatin1Char('\n'));
+        return 0;
+    }
+    return window.startGame() ? 0 : 1;
+}
+
+} // namespace morvane

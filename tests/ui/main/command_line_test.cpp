@@ -1,0 +1,329 @@
+// The launcher started with arguments, as a script or a shortcut starts it:
+// no display, no window, messages on standard error, and nothing written
+// but what "Run game!" writes. Linux only: the program's folder comes from /proc.
+#include "fixtures/game_helper.h"
+#include "fixtures/test_support.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace morvane::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Outcome {
+    int status = -1; // the exit status, or 128 + the signal
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args` from `workingDir` with no display of any kind,
+// to its end.
+Outcome run(const std::string& program, const std::vector<std::string>& args,
+            const std::string& workingDir) {
+    TempDir io;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view v(*e);
+        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            v.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            env.emplace_back(v);
+    }
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> storage{program};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : storage)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome o;
+    if (rc != 0) return o;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    o.out = readBytes(io / "out");
+    o.err = readBytes(io / "err");
+    return o;
+}
+
+std::string quotedLines(const std::vector<std::string>& values) {
+    std::string out;
+    for (const auto& v : values)
+        out += (out.empty() ? "\"" : "\r\n\"") + v + "\"";
+    return out;
+}
+
+// Every file under `dir` with its bytes and time of change: a run that
+// writes nothing leaves the same.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+        const auto when = std::to_string(e.last_write_time().time_since_epoch().count());
+        files[e.path().string()] =
+            when + (e.is_regular_file() ? ":" + readBytes(e.path().string()) : "");
+    }
+    return files;
+}
+
+const std::string kHead = "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n";
+// mod, console, fullscreen, additional, cheats, skip intro, max FPS, FPS, server.
+const std::string kPreset =
+    kHead + quotedLines({"mymod", "1", "0", "+exec a.cfg", "0", "1", "1", "144", "srv"});
+const std::vector<std::string> kPresetArgs = {"+set",
+                                              "fs_game",
+                                              "mymod",
+                                              "+seta",
+                                              "com_allowConsole",
+                                              "1",
+                                              "+seta",
+                                              "r_fullscreen",
+                                              "0",
+                                              "+vid_restart",
+                                              "+exec",
+                                              "a.cfg",
+                                              "+seta",
+                                              "g_skipIntro",
+                                              "1",
+                                              "+seta",
+                                              "com_unlock_timingMethod",
+                                              "1",
+                                              "+seta",
+                                              "com_unlock_maxFPS",
+                                              "144",
+                                              "+seta",
+                                              "com_unlockFPS",
+                                              "1",
+                                              "+connect",
+                                              "srv"};
+
+class CommandLine : public ::testing::Test {
+  protected:
+    TempDir root;
+    std::string folder = root / "Launcher folder";
+    std::string launcher = folder + "/morvane-launcher";
+    std::string presets = root / "my presets";
+    std::string game = root / "My Games/morvane game";
+    GameRecorder recorder;
+
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(presets);
+        std::filesystem::copy_file(LAUNCHER, launcher);
+        installGame(game);
+    }
+    // Settings of a launcher used before: the game, a preset folder, and
+    // close-after-start ticked, which a script never follows.
+    void useSettings() const {
+        writeBytes(folder + "/exepath.set", game);
+        writeBytes(folder + "/other.set", quotedLines({"1", root / "gamedir", presets}));
+    }
+    Outcome launch(const std::vector<std::string>& args) const {
+        return run(launcher, args, root.str());
+    }
+    // No start recorded, once a start would have been.
+    bool noGameStarted() const {
+        std::this_thread::sleep_for(200ms);
+        return recorder.collect().empty();
+    }
+};
+
+TEST_F(CommandLine, VersionAndHelpWithoutADisplay) {
+    const Outcome version = launch({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "morvane-launcher 1.1\n");
+    EXPECT_EQ(version.err, "");
+
+    const Outcome help = launch({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--preset <NAME>", "--print-command-line", "--version"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(entryCount(folder), 1u) << "nothing but the launcher";
+}
+
+TEST_F(CommandLine, ArgumentsNotUnderstoodEndWithStatusTwo) {
+    useSettings();
+    writeBytes(presets + "/p1.lpr", kPreset);
+    const auto before = snapshot(root.str());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"p1.lpr"}, {"--preset"}, {"--preset", "p1", "--preset", "p1"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front() + " ... (" + std::to_string(args.size()) + ")");
+        const Outcome o = launch(args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.out, "");
+        EXPECT_NE(o.err.find("Try --help."), std::string::npos) << o.err;
+    }
+    EXPECT_TRUE(noGameStarted());
+    EXPECT_EQ(snapshot(root.str()), before);
+}
+
+TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
+    useSettings();
+    writeBytes(presets + "/p1.lpr", kPreset);
+    writeBytes(presets + "/p1", "not a preset, and not listed");
+    const std::string otherSet = readBytes(folder + "/other.set");
+    // Named as listed, without its ".lpr" (where a file of that name is not
+    // listed), and by a path.
+    const std::vector<std::string> names = {"p1.lpr", "p1", presets + "/p1.lpr"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const Outcome o = launch({"--preset", names[i]});
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out, "");
+        const auto runs = recorder.wait(i + 1);
+        ASSERT_EQ(runs.size(), i + 1);
+        EXPECT_EQ(runs.back().args, kPresetArgs);
+    }
+    EXPECT_EQ(readBytes(folder + "/exepath.set"), game);
+    EXPECT_EQ(readBytes(folder + "/other.set"), otherSet) << "no close sequence";
+    EXPECT_EQ(entryCount(folder), 3u);
+}
+
+TEST_F(CommandLine, FirstStartWritesOnlyWhatTheGameStartWrites) {
+    // No settings at all: the preset list is the program's folder and the
+    // path the default one, which the start stores as "Run game!" does.
+    installGame(folder + "/morvane.exe");
+    writeBytes(folder + "/p1.lpr", kPreset);
+    const Outcome o = launch({"--preset=p1"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    ASSERT_EQ(recorder.wait(1).size(), 1u);
+    EXPECT_EQ(recorder.collect()[0].args, kPresetArgs);
+    EXPECT_EQ(readBytes(folder + "/exepath.set"), folder + "/morvane.exe");
+    EXPECT_FALSE(exists(folder + "/other.set"));
+    EXPECT_FALSE(exists(folder + "/favorites.lst"));
+}
+
+TEST_F(CommandLine, LoadOrStartMessagesGoToStandardErrorWithStatusOne) {
+    useSettings();
+    const struct {
+        const char* what;
+        std::string bytes; // of presets/case.lpr
+        const char* name;
+        std::string err;
+        bool started; // whether the start was tried, which stores the path
+    } cases[] = {
+        {"wrong header", "\"morvane launcher profile\"\r\n\"1.0\"", "case.lpr",
+         "Invalid or corrupted preset file!\n", false},
+        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"", "case", "Invalid version!\n",
+         false},
+        {"ends after line 6", kHead + quotedLines({"m", "1", "1", "x"}), "case.lpr",
+         "Error while loading preset!\n", false},
+        {"not in the list", kPreset, "other", "No preset other in " + presets + "\n", false},
+        {"no such path", kPreset, "/nowhere/case.lpr", "Error while loading preset!\n", false},
+        {"the game is gone", kPreset, "case.lpr", "Error! Bad exe filename, or invalid values!\n",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(presets + "/case.lpr", c.bytes);
+        writeBytes(folder + "/exepath.set", c.started ? root / "gone" : game);
+        const auto before = snapshot(root.str());
+        const Outcome o = launch({"--preset", c.name});
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.err, c.err);
+        EXPECT_EQ(o.out, "");
+        if (c.started) {
+            // Written again before the start, with the same bytes.
+            EXPECT_EQ(readBytes(folder + "/exepath.set"), root / "gone");
+        } else {
+            EXPECT_EQ(snapshot(root.str()), before);
+        }
+    }
+    EXPECT_TRUE(noGameStarted());
+}
+
+TEST_F(CommandLine, PrintsThePreviewLineAndWritesNothing) {
+    const std::string fresh = folder + "/morvane.exe +seta r_fullscreen 1 +vid_restart "
+                                       "+seta net_allowCheats 1 +seta g_skipIntro 1\n";
+    Outcome o = launch({"--print-command-line"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, fresh) << "a first start's line";
+    EXPECT_EQ(entryCount(folder), 1u) << "not even exepath.set";
+
+    useSettings();
+    writeBytes(presets + "/p1.lpr", kPreset);
+    const auto before = snapshot(root.str());
+    o = launch({"--print-command-line"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, game + " +seta r_fullscreen 1 +vid_restart +seta net_allowCheats 1 "
+                            "+seta g_skipIntro 1\n");
+    o = launch({"--preset", "p1", "--print-command-line"});
+    EXPECT_EQ(o.status, 0);
+    std::string expected = game;
+    for (const auto& a : kPresetArgs)
+        expected += " " + a;
+    EXPECT_EQ(o.out, expected + "\n");
+    EXPECT_EQ(o.err, "");
+    EXPECT_TRUE(noGameStarted());
+    EXPECT_EQ(snapshot(root.str()), before);
+}
+
+TEST_F(CommandLine, RunnerGoesFirstInThePrintedLineAndStartsTheGame) {
+    useSettings();
+    // A Windows game without the execute bit, started through a stand-in on PATH.
+    const std::string windowsGame = root / "My Games/morvane.exe";
+    writeBytes(windowsGame, "MZ");
+    writeBytes(folder + "/exepath.set", windowsGame);
+    writeBytes(folder + "/runner.set", "fake-wine --x");
+    writeBytes(presets + "/p1.lpr", kPreset);
+    installGame(root / "bin/fake-wine");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setInheritedVariable("PATH", (root / "bin").c_str());
+
+    const Outcome printed = launch({"--preset", "p1", "--print-command-line"});
+    std::vector<std::string> expected = {"--x", windowsGame};
+    expected.insert(expected.end(), kPresetArgs.begin(), kPresetArgs.end());
+    std::string line = "fake-wine";
+    for (const auto& a : expected)
+        line += " " + a;
+    EXPECT_EQ(printed.out, line + "\n");
+    const Outcome started = launch({"--preset", "p1"});
+    setInheritedVariable("PATH", savedPath.c_str());
+    EXPECT_EQ(started.status, 0) << started.err;
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, expected);
+}
+
+TEST_F(CommandLine, UnreadableSettingsAreReportedAndKept) {
+    useSettings();
+    std::filesystem::remove(folder + "/other.set");
+    std::filesystem::create_directory(folder + "/other.set");
+    installGame(folder + "/morvane.exe");
+    writeBytes(folder + "/p1.lpr", kPreset);
+    const Outcome o = launch({"--preset", "p1"});
+    // Read as empty, as the window does: the preset list is the program's folder.
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "Cannot read " + folder + "/other.set: Is a directory\n");
+    EXPECT_EQ(recorder.wait(1).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/other.set"));
+}
+
+} // namespace
+} // namespace morvane::test
