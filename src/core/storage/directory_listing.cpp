@@ -3,9 +3,10 @@
 #include "storage/paths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
-#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -102,89 +103,62 @@ void sortByName(NameList& names) {
     names = std::move(sorted);
 }
 
-namespace {
-
-constexpr std::size_t kSortingPart = 16384;
-
-// The head of a name and where it stands, for merging sorted parts.
-struct Cursor {
-    SortKey key;
-    std::size_t part;
-};
-
-} // namespace
-
-SortingNames::~SortingNames() {
-    for (auto& part : parts_)
-        if (part.valid()) part.wait();
-}
-
 void SortingNames::push_back(std::string_view name) {
-    filling_.push_back(name);
-    if (filling_.size() == kSortingPart) sortPart();
-}
-
-void SortingNames::sortPart() {
-    // Shared, so that the names are still here when no thread can be had.
-    const auto part = std::make_shared<NameList>(std::move(filling_));
-    filling_ = NameList();
-    const auto sortIt = [part] {
-        sortByName(*part);
-        return std::move(*part);
-    };
-    try {
-        parts_.push_back(std::async(std::launch::async, sortIt));
-    } catch (const std::system_error&) {
-        // No thread to be had: this one sorts it.
-        std::promise<NameList> done;
-        done.set_value(sortIt());
-        parts_.push_back(done.get_future());
-    }
+    const auto first = name.empty() ? 0u : static_cast<unsigned char>(asciiLower(name[0]));
+    buckets_[first].push_back(name);
+    ++names_;
+    bytes_ += name.size();
 }
 
 NameList SortingNames::sorted() {
-    if (parts_.empty()) {
-        NameList all = std::move(filling_);
-        filling_ = NameList();
-        sortByName(all);
-        return all;
-    }
-    if (!filling_.empty()) sortPart();
-    std::vector<NameList> parts;
-    parts.reserve(parts_.size());
-    std::size_t names = 0, bytes = 0;
-    for (auto& part : parts_) {
-        parts.push_back(part.get());
-        names += parts.back().size();
-        bytes += parts.back().byteSize();
-    }
-    parts_.clear();
-    // A merge of the sorted parts: the smallest of their first names, again
-    // and again, with a heap over the parts.
-    const auto greater = [&parts](const Cursor& a, const Cursor& b) {
-        if (a.key.head[0] != b.key.head[0]) return a.key.head[0] > b.key.head[0];
-        if (a.key.head[1] != b.key.head[1]) return a.key.head[1] > b.key.head[1];
-        return nameLess(parts[b.part][b.key.index], parts[a.part][a.key.index]);
-    };
-    std::vector<Cursor> heap;
-    heap.reserve(parts.size());
-    for (std::size_t p = 0; p < parts.size(); ++p)
-        if (!parts[p].empty()) heap.push_back({sortKey(parts[p][0], 0), p});
-    std::make_heap(heap.begin(), heap.end(), greater);
+    std::vector<NameList> buckets = std::move(buckets_);
+    buckets_ = std::vector<NameList>(buckets.size());
+    const std::size_t count = names_;
     NameList all;
-    all.reserve(names, bytes);
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), greater);
-        Cursor& next = heap.back();
-        const NameList& part = parts[next.part];
-        all.push_back(part[next.key.index]);
-        if (next.key.index + 1 < part.size()) {
-            next.key = sortKey(part[next.key.index + 1], next.key.index + 1);
-            std::push_heap(heap.begin(), heap.end(), greater);
-        } else {
-            heap.pop_back();
+    all.reserve(count, bytes_);
+    names_ = bytes_ = 0;
+    // The largest first, each taken by the next free thread.
+    std::vector<std::size_t> order;
+    for (std::size_t b = 0; b < buckets.size(); ++b)
+        if (buckets[b].size() > 1) order.push_back(b);
+    std::sort(order.begin(), order.end(), [&buckets](std::size_t a, std::size_t b) {
+        return buckets[a].size() > buckets[b].size();
+    });
+    std::atomic<std::size_t> next{0};
+    // A failure (no memory) is kept and thrown here once every thread has ended.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&]() noexcept {
+        try {
+            for (std::size_t k; (k = next.fetch_add(1)) < order.size();)
+                sortByName(buckets[order[k]]);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = order.size();
         }
+    };
+    // A short list is sorted here; a long one on up to four threads.
+    constexpr std::size_t kLongList = 16384;
+    const std::size_t threads =
+        count < kLongList
+            ? 1
+            : std::min<std::size_t>(
+                  {std::max(1u, std::thread::hardware_concurrency()), 4, order.size()});
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::exception&) {
+        // No more threads: the ones started and this one do it all.
     }
+    work();
+    for (auto& helper : helpers)
+        helper.join();
+    if (failure) std::rethrow_exception(failure);
+    for (const NameList& bucket : buckets)
+        for (const std::string_view name : bucket)
+            all.push_back(name);
     return all;
 }
 

@@ -3,7 +3,6 @@
 #include "storage/name_list.h"
 
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,25 +47,20 @@ bool nameLess(std::string_view a, std::string_view b);
 // Sorts names in nameLess order, fast enough for a hundred thousand.
 void sortByName(NameList& names);
 
-// Names sorted while a listing still reads them: each full part is sorted on
-// a thread of its own as the next one fills, and sorted() merges the parts,
-// so a long listing ends nearly sorted when its last name comes in.
+// Names gathered for a sort as a listing reads them: each goes to the bucket
+// of its first byte in lower case, which is where nameLess puts it among the
+// others. sorted() sorts the buckets at once on a few threads and puts them
+// end to end, with no merge to wait for.
 class SortingNames {
   public:
-    SortingNames() = default;
-    ~SortingNames(); // waits for the parts still being sorted
-    SortingNames(const SortingNames&) = delete;
-    SortingNames& operator=(const SortingNames&) = delete;
-
     void push_back(std::string_view name);
     // All names so far, in nameLess order; the list starts again empty.
     NameList sorted();
 
   private:
-    void sortPart();
-
-    NameList filling_;
-    std::vector<std::future<NameList>> parts_;
+    std::vector<NameList> buckets_ = std::vector<NameList>(256);
+    std::size_t names_ = 0;
+    std::size_t bytes_ = 0;
 };
 
 } // namespace morvane

@@ -205,8 +205,8 @@ TEST(PresetList, FastSortKeepsTheNameOrder) {
     sortByName(list);
     EXPECT_EQ(list, expected);
 
-    // Sorted in parts while the names come in, then merged; a short list is
-    // one part, and the list starts again once it is taken.
+    // Gathered by first letter as the names come in, the buckets sorted and
+    // put end to end; the list starts again once it is taken.
     SortingNames coming;
     for (const auto& name : names)
         coming.push_back(name);
