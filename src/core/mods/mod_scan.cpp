@@ -73,13 +73,13 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
 } // namespace
 
 NameList findMods(const std::string& gameDirectory) {
-    SortingNames listed;
-    if (!forEachEntry(gameDirectory, [&listed](const EntryView& e) {
-            if (e.isDirectory) listed.push_back(e.name);
+    NameList subdirs;
+    if (!forEachEntry(gameDirectory, [&subdirs](const EntryView& e) {
+            if (e.isDirectory) subdirs.push_back(e.name);
             return true;
         }))
         return {};
-    const NameList subdirs = listed.sorted();
+    sortByName(subdirs);
     const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
     NameList mods;
     for (std::size_t i = 0; i < subdirs.size(); ++i)

@@ -18,7 +18,8 @@ bool matchesPresetPattern(std::string_view name) {
 }
 
 std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) {
-    SortingNames names;
+    NameList names;
+    names.reserve(0, listingSizeHint(directory));
     if (!forEachEntry(directory, [&](const EntryView& e) {
             if (!e.isFile) return true;
             if (!e.hidden && matchesPresetPattern(e.name))
@@ -28,7 +29,8 @@ std::optional<NameList> listPresets(const std::string& directory, NameList* temp
             return true;
         }))
         return std::nullopt;
-    return names.sorted();
+    sortByName(names);
+    return names;
 }
 
 } // namespace morvane

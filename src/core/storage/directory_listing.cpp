@@ -3,7 +3,6 @@
 #include "storage/paths.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -52,9 +51,8 @@ SortKey sortKey(std::string_view name, std::size_t index) {
     return key;
 }
 
-} // namespace
-
-void sortByName(NameList& names) {
+// The order of the names, as their keys sorted.
+std::vector<SortKey> sortedKeys(const NameList& names) {
     const auto less = [&names](const SortKey& a, const SortKey& b) {
         if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
         if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
@@ -96,70 +94,18 @@ void sortByName(NameList& names) {
                                keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + width]),
                                keys.begin() + static_cast<std::ptrdiff_t>(bounds[last]), less);
         }
+    return keys;
+}
+
+} // namespace
+
+void sortByName(NameList& names) {
+    const std::vector<SortKey> keys = sortedKeys(names);
     NameList sorted;
     sorted.reserve(names.size(), names.byteSize());
     for (const SortKey& key : keys)
         sorted.push_back(names[key.index]);
     names = std::move(sorted);
-}
-
-void SortingNames::push_back(std::string_view name) {
-    const auto first = name.empty() ? 0u : static_cast<unsigned char>(asciiLower(name[0]));
-    buckets_[first].push_back(name);
-    ++names_;
-    bytes_ += name.size();
-}
-
-NameList SortingNames::sorted() {
-    std::vector<NameList> buckets = std::move(buckets_);
-    buckets_ = std::vector<NameList>(buckets.size());
-    const std::size_t count = names_;
-    NameList all;
-    all.reserve(count, bytes_);
-    names_ = bytes_ = 0;
-    // The largest first, each taken by the next free thread.
-    std::vector<std::size_t> order;
-    for (std::size_t b = 0; b < buckets.size(); ++b)
-        if (buckets[b].size() > 1) order.push_back(b);
-    std::sort(order.begin(), order.end(), [&buckets](std::size_t a, std::size_t b) {
-        return buckets[a].size() > buckets[b].size();
-    });
-    std::atomic<std::size_t> next{0};
-    // A failure (no memory) is kept and thrown here once every thread has ended.
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    const auto work = [&]() noexcept {
-        try {
-            for (std::size_t k; (k = next.fetch_add(1)) < order.size();)
-                sortByName(buckets[order[k]]);
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = order.size();
-        }
-    };
-    // A short list is sorted here; a long one on up to four threads.
-    constexpr std::size_t kLongList = 16384;
-    const std::size_t threads =
-        count < kLongList
-            ? 1
-            : std::min<std::size_t>(
-                  {std::max(1u, std::thread::hardware_concurrency()), 4, order.size()});
-    std::vector<std::thread> helpers;
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-    } catch (const std::exception&) {
-        // No more threads: the ones started and this one do it all.
-    }
-    work();
-    for (auto& helper : helpers)
-        helper.join();
-    if (failure) std::rethrow_exception(failure);
-    for (const NameList& bucket : buckets)
-        for (const std::string_view name : bucket)
-            all.push_back(name);
-    return all;
 }
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
@@ -173,6 +119,10 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
 }
 
 #ifdef _WIN32
+
+std::size_t listingSizeHint(const std::string&) {
+    return 0; // Windows tells no directory's size
+}
 
 bool forEachEntry(const std::string& directory,
                   const std::function<bool(const EntryView&)>& visit) {
@@ -223,6 +173,15 @@ bool visitEntry(int dfd, const char* name, unsigned char type,
 }
 
 } // namespace
+
+std::size_t listingSizeHint(const std::string& directory) {
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_size <= 0) return 0;
+    // A directory's size counts its entries' records, names and all.
+    constexpr std::uintmax_t kMost = std::uintmax_t{1} << 30;
+    return static_cast<std::size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), kMost));
+}
 
 #ifdef __linux__
 

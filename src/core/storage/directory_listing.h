@@ -23,6 +23,11 @@ struct DirectoryEntry {
 // directory cannot be opened.
 std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory);
 
+// About how many bytes the names in `directory` take, to make room for them
+// once instead of again and again as they come in: no more than the
+// directory's own size, and 0 when the system does not tell.
+std::size_t listingSizeHint(const std::string& directory);
+
 // The same entries one by one, without a copy of each: `visit` sees an entry
 // whose name lives only until it returns, and returns false to stop early.
 // False when the directory cannot be opened.
@@ -46,21 +51,5 @@ bool nameLess(std::string_view a, std::string_view b);
 
 // Sorts names in nameLess order, fast enough for a hundred thousand.
 void sortByName(NameList& names);
-
-// Names gathered for a sort as a listing reads them: each goes to the bucket
-// of its first byte in lower case, which is where nameLess puts it among the
-// others. sorted() sorts the buckets at once on a few threads and puts them
-// end to end, with no merge to wait for.
-class SortingNames {
-  public:
-    void push_back(std::string_view name);
-    // All names so far, in nameLess order; the list starts again empty.
-    NameList sorted();
-
-  private:
-    std::vector<NameList> buckets_ = std::vector<NameList>(256);
-    std::size_t names_ = 0;
-    std::size_t bytes_ = 0;
-};
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "storage/name_list.h"
 
+#include <stdexcept>
+
 namespace morvane {
 
 NameList::NameList(std::initializer_list<std::string_view> names) {
@@ -13,8 +15,9 @@ void NameList::reserve(std::size_t names, std::size_t bytes) {
 }
 
 void NameList::push_back(std::string_view name) {
+    if (name.size() > UINT32_MAX - bytes_.size()) throw std::length_error("name list too long");
     bytes_.append(name);
-    ends_.push_back(bytes_.size());
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
 void NameList::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -28,6 +29,7 @@ class NameList {
     std::size_t byteSize() const { return bytes_.size(); }
 
     void reserve(std::size_t names, std::size_t bytes);
+    // Throws std::length_error past 4 GiB of names.
     void push_back(std::string_view name);
     void clear();
     // The index of the first name equal to `name`, or size().
@@ -67,7 +69,8 @@ class NameList {
 
   private:
     std::string bytes_;
-    std::vector<std::size_t> ends_;
+    // Four bytes a name: the bytes of one list stay below 4 GiB.
+    std::vector<std::uint32_t> ends_;
 };
 
 } // namespace morvane

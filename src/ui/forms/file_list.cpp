@@ -13,6 +13,10 @@ FileList::FileList(QWidget* parent) : QListView(parent), names_(new NameListMode
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every row is one line of the same font: laid out once, not one by one.
     setUniformItemSizes(true);
+    // A long list is laid out a part at a time, the rest while the window is
+    // idle: the first rows show without waiting for the hundred-thousandth.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(2000);
 }
 
 bool FileList::setDirectory(const QString& directory) {

@@ -204,17 +204,6 @@ TEST(PresetList, FastSortKeepsTheNameOrder) {
         list.push_back(name);
     sortByName(list);
     EXPECT_EQ(list, expected);
-
-    // Gathered by first letter as the names come in, the buckets sorted and
-    // put end to end; the list starts again once it is taken.
-    SortingNames coming;
-    for (const auto& name : names)
-        coming.push_back(name);
-    EXPECT_EQ(coming.sorted(), expected);
-    for (const auto& name : {"b", "A", "a"})
-        coming.push_back(name);
-    EXPECT_EQ(coming.sorted(), (std::vector<std::string>{"A", "a", "b"}));
-    EXPECT_TRUE(coming.sorted().empty());
 }
 
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
