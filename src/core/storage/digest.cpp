@@ -44,6 +44,8 @@ void Digest::consume(const unsigned char* block) {
 }
 
 Digest& Digest::update(std::string_view bytes) {
+    // An empty view may hold no pointer at all, which memcpy may not be given.
+    if (bytes.empty()) return *this;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size();
     length_ += n;
@@ -59,7 +61,7 @@ Digest& Digest::update(std::string_view bytes) {
     }
     for (; n >= sizeof pending_; p += sizeof pending_, n -= sizeof pending_)
         consume(p);
-    std::memcpy(pending_, p, n);
+    if (n > 0) std::memcpy(pending_, p, n);
     pendingSize_ = n;
     return *this;
 }
