@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     FUZZ_CHECK(favoritesFromText(file) == written);
     // Hand-made text that reads as the launcher's own takes one more entry.
-    if (quotedLines(entries) == text) {
+    if (quotedLines(std::vector<std::string>(entries.begin(), entries.end())) == text) {
         std::string more = text;
         appendQuotedLine(more, "10.0.0.1:27666");
         auto expected = entries;

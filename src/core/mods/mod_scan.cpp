@@ -53,8 +53,8 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
     };
 
     const std::size_t batches = (names.size() + kBatch - 1) / kBatch;
-    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
-        {std::max(1u, std::thread::hardware_concurrency()), kMaxThreads, batches}));
+    const unsigned threads =
+        static_cast<unsigned>(std::min<std::size_t>({usableProcessors(), kMaxThreads, batches}));
     std::vector<std::thread> helpers;
     helpers.reserve(threads);
     try {

@@ -15,11 +15,20 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace morvane {
+
+unsigned usableProcessors() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool nameLess(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
@@ -62,8 +71,7 @@ std::vector<SortKey> sortedKeys(const NameList& names) {
     // A long list is keyed and sorted in a few parts at once, then merged.
     constexpr std::size_t kPart = 32768;
     const std::size_t parts = std::max<std::size_t>(
-        1, std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
-                                  (names.size() + kPart - 1) / kPart}));
+        1, std::min<std::size_t>({usableProcessors(), 4, (names.size() + kPart - 1) / kPart}));
     std::vector<std::size_t> bounds;
     for (std::size_t p = 0; p <= parts; ++p)
         bounds.push_back(names.size() * p / parts);

@@ -39,6 +39,11 @@ struct EntryView {
 };
 bool forEachEntry(const std::string& directory, const std::function<bool(const EntryView&)>& visit);
 
+// How many processors this process may run on: those of its affinity mask
+// where the system tells, so that a launcher confined to two cores starts
+// two threads, not one per processor of the machine. At least 1.
+unsigned usableProcessors();
+
 // A byte in ASCII lower case; bytes past ASCII stay as they are, as file
 // lists and patterns compare them.
 inline char asciiLower(char c) {

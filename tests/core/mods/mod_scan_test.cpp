@@ -2,9 +2,13 @@
 
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
+#include "storage/directory_listing.h"
 #include "storage/paths.h"
 
 #include <gtest/gtest.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -75,6 +79,33 @@ TEST(ModScan, SymlinkedFoldersCountOnceAndLoopsDoNotStopIt) {
     std::filesystem::create_directory_symlink(game.path(), game.path() / "loop");
     std::filesystem::create_directory_symlink(game.path() / "mod", game.path() / "linked");
     EXPECT_EQ(findMods(game.str()), (V{"linked", "mod"}));
+}
+#endif
+
+#ifdef __linux__
+// Confined to one processor (as with taskset), the scan and the sort count
+// one, not the machine's; the answer is the same.
+TEST(ModScan, ThreadsFollowTheProcessorsThisProcessMayUse) {
+    TempDir game;
+    for (int i = 0; i < 300; ++i)
+        test::writeBytes(game / ("m" + std::to_string(i) + "/a.pk4"), "");
+    const NameList everywhere = findMods(game.str());
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(usableProcessors(), 1u);
+    const NameList confined = findMods(game.str());
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(confined, everywhere);
+    EXPECT_EQ(confined.size(), 300u);
+    EXPECT_EQ(usableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 #endif
 
