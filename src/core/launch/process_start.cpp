@@ -211,13 +211,14 @@ ProgramCheck checkExistingFile(const std::string& path) {
 }
 
 std::optional<std::string> findOnPath(const std::string& word, std::string_view searchPath) {
-    if (word.find('/') != std::string::npos) return word;
+    if (word.find('/') != std::string::npos)
+        return word.front() == '/' ? std::optional<std::string>(word) : std::nullopt;
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = searchPath.find(':', start);
         const std::string_view dir =
             searchPath.substr(start, colon == std::string_view::npos ? colon : colon - start);
-        if (!dir.empty()) {
+        if (!dir.empty() && dir.front() == '/') {
             std::string candidate = childPath(dir, word);
             if (checkProgramFile(candidate) == ProgramCheck::Executable) return candidate;
         }
@@ -254,7 +255,16 @@ Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
 
 void startDetached(const std::string& commandLine, const std::string& runner) {
     const char* searchPath = std::getenv("PATH");
-    Launch launch = resolveLaunch(commandLine, runner, searchPath ? searchPath : "");
+    // Without PATH, the system's own default, as execvp would take.
+    std::string systemPath;
+    if (!searchPath) {
+        systemPath.resize(::confstr(_CS_PATH, nullptr, 0));
+        if (!systemPath.empty()) {
+            ::confstr(_CS_PATH, systemPath.data(), systemPath.size());
+            systemPath.pop_back(); // its closing NUL
+        }
+    }
+    Launch launch = resolveLaunch(commandLine, runner, searchPath ? searchPath : systemPath);
 
     // Everything the child needs is built before fork: after it only
     // async-signal-safe calls are allowed.

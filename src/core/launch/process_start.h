@@ -80,9 +80,10 @@ bool namesWindowsProgram(std::string_view commandLine);
 
 #ifndef _WIN32
 // Where `searchPath` (PATH's value) finds the program `word`: the first
-// folder holding an executable regular file of that name. Empty entries are
-// skipped: the working directory never supplies a program. A word holding
-// "/" is taken as it stands.
+// folder holding an executable regular file of that name. Empty and relative
+// entries are skipped: the working directory never supplies a program. A
+// word holding "/" is taken as it stands when it is an absolute path, and
+// found nowhere when it is a relative one.
 std::optional<std::string> findOnPath(const std::string& word, std::string_view searchPath);
 
 // What a start executes: the file and the whole argument vector. Without a

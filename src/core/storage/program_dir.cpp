@@ -91,6 +91,13 @@ std::optional<std::string> programPath() {
         path.resize(path.size() * 2);
     }
     if (path.empty() || path.front() != kSeparator) return std::nullopt;
+    // A program file replaced since it started (an upgrade) is named with
+    // this mark; the file now at that place is the one to name.
+    constexpr std::string_view kGone = " (deleted)";
+    if (path.ends_with(kGone) && ::access(path.c_str(), F_OK) != 0) {
+        path.erase(path.size() - kGone.size());
+        if (::access(path.c_str(), F_OK) != 0) return std::nullopt;
+    }
     return path;
 }
 

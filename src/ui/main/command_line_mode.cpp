@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -67,17 +68,51 @@ void useParentConsole() {
 
 } // namespace
 
+bool wantsCommandLine(int argc, char** argv) {
+    // Qt's options for every widget program, with a value and without.
+    static constexpr std::string_view withValue[] = {
+        "-session",       "-style",    "-stylesheet",      "-platform",    "-platformpluginpath",
+        "-platformtheme", "-plugin",   "-qwindowgeometry", "-qwindowicon", "-qwindowtitle",
+        "-display",       "-geometry", "-title",           "-name",        "-visual",
+        "-ncols",         "-cmap"};
+    static constexpr std::string_view alone[] = {"-reverse", "-widgetcount", "-nograb", "-dograb",
+                                                 "-sync"};
+    const auto among = [](const auto& set, std::string_view arg) {
+        for (const std::string_view option : set)
+            if (arg == option) return true;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (among(withValue, arg) && i + 1 < argc) {
+            ++i;
+        } else if (!among(alone, arg) &&
+                   !(arg.starts_with("-style=") || arg.starts_with("-session="))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int runCommandLine(int& argc, char** argv, TranslationReader readTranslation) {
 #ifdef _WIN32
     useParentConsole();
 #endif
-    // No window is ever shown: no display is needed, nor used when there is one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the launcher's own messages only, for scripts to
-    // read; Qt's notes about the platform would mix with them.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Standard error carries the launcher's own messages, for scripts to
+    // read; of Qt's only those that end or break the run.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) write(stderr, text + QLatin1Char('\n'));
+    });
     const std::optional<std::string> programDir = programDirectory();
-    QApplication app(argc, argv);
+    // No window is ever shown: no display is needed, nor used when there is
+    // one. Qt gets an argument list of its own, so that it takes nothing
+    // from the player's (a preset may be named -reverse), and the platform
+    // is not set in the environment the game inherits.
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    int qtArgc = 3;
+    char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    QApplication app(qtArgc, qtArgv);
     QCoreApplication::setApplicationName(QStringLiteral("morvane-launcher"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
 
@@ -109,8 +144,7 @@ int runCommandLine(int& argc, char** argv, TranslationReader readTranslation) {
     parser.addOption(preset);
     parser.addOption(print);
 
-    // What QApplication left of argv, as the system's bytes: any name of a
-    // preset reaches its file.
+    // The arguments as the system's bytes: any name of a preset reaches its file.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(fromLocal(std::string(argv[i])));

@@ -14,4 +14,10 @@ using TranslationReader = QByteArray (*)(const std::string& programDir);
 // status: 0 done, 1 a message ended it, 2 the arguments are not understood.
 int runCommandLine(int& argc, char** argv, TranslationReader readTranslation);
 
+// Whether the arguments ask for the command line rather than the window:
+// any argument but Qt's own options does. With those alone (the session
+// manager restarts a program as "PROGRAM -session ID"; "-style NAME") the
+// window opens as it always has, and Qt takes them.
+bool wantsCommandLine(int argc, char** argv);
+
 } // namespace morvane

@@ -50,8 +50,10 @@ QByteArray readTranslation(const std::string& programDir) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Arguments are for scripts and shortcuts: no window, no read-ahead.
-    if (argc > 1) return morvane::runCommandLine(argc, argv, &readTranslation);
+    // The launcher's own options are for scripts and shortcuts: no window,
+    // no read-ahead.
+    if (morvane::wantsCommandLine(argc, argv))
+        return morvane::runCommandLine(argc, argv, &readTranslation);
 
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.

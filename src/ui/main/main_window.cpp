@@ -802,6 +802,10 @@ void MainWindow::createPresetShortcut() {
     try {
         const auto folder = presetShortcutFolder();
         if (!folder || launcherPath_.isEmpty()) throw FileError("no place for shortcuts", true);
+        // A shortcut to a launcher that is gone (removed since it started)
+        // would start nothing.
+        if (checkProgramFile(toLocal(launcherPath_)) != ProgramCheck::Executable)
+            throw FileError("the launcher is gone", true);
         const std::string path =
             morvane::createPresetShortcut(*folder, toLocal(launcherPath_), toLocal(name));
         message(tr("Shortcut created: %1").arg(fromLocal(path)));

@@ -94,15 +94,17 @@ TEST_F(RunnerOnPath, RunnerOrGameNotFoundFailsTheStart) {
         {"runner not on PATH", game, "nowine", searchPath},
         {"only a file without the execute bit", game, "fake-wine", other},
         {"empty entries are not the working directory", game, "fake-wine", "::"},
+        {"nor is a relative entry", game, "fake-wine", ".:bin"},
+        {"nor a relative runner path", game, "bin/fake-wine", searchPath},
         {"no file names the game", root / "My Games/gone.exe +a", "fake-wine", searchPath},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(resolveLaunch(c.line, c.runner, c.searchPath), StartError);
-        if (c.searchPath == "::") {
-            // Even from the runner's own folder.
+        if (c.searchPath == "::" || c.searchPath == ".:bin" || c.runner == "bin/fake-wine") {
+            // Even from the runner's own folder, or the one above it.
             const std::string before = std::filesystem::current_path().string();
-            std::filesystem::current_path(bin);
+            std::filesystem::current_path(c.searchPath == "::" ? bin : root.str());
             EXPECT_THROW(resolveLaunch(c.line, c.runner, c.searchPath), StartError);
             std::filesystem::current_path(before);
         }

@@ -182,6 +182,23 @@ TEST_F(CommandLine, ArgumentsNotUnderstoodEndWithStatusTwo) {
     EXPECT_EQ(snapshot(root.str()), before);
 }
 
+// The game inherits the environment the launcher was given, not the
+// launcher's own display settings; and a preset may be named like one of
+// Qt's options, which Qt never sees.
+TEST_F(CommandLine, GameKeepsTheEnvironmentAndAPresetMayLookLikeAQtOption) {
+    useSettings();
+    const std::string script = root / "env-game";
+    writeBytes(script, "#!/bin/sh\nprintf '%s' \"${QT_QPA_PLATFORM-unset}\" > \"$0.env\"\n");
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    writeBytes(folder + "/exepath.set", script);
+    writeBytes(presets + "/-reverse.lpr", kPreset);
+    const Outcome o = launch({"--preset", "-reverse"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    for (int i = 0; i < 100 && !std::filesystem::exists(script + ".env"); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(readBytes(script + ".env"), "unset");
+}
+
 TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
     useSettings();
     writeBytes(presets + "/p1.lpr", kPreset);

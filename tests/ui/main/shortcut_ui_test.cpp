@@ -116,11 +116,20 @@ TEST_F(ShortcutTest, AFileTheLauncherDidNotMakeIsKept) {
     // Its own entry it makes again, for a launcher that moved.
     std::filesystem::remove(entry);
     action("shortcut")->trigger();
+    std::filesystem::create_directory(programDir / "moved");
+    std::filesystem::rename(launcher, programDir / "moved/morvane-launcher");
     window->setLauncherPath(q(programDir / "moved/morvane-launcher"));
     action("shortcut")->trigger();
     EXPECT_EQ(prompts.messages().mid(1),
               QStringList({"Shortcut created: " + q(entry), "Shortcut created: " + q(entry)}));
     EXPECT_NE(readBytes(entry).find("moved/morvane-launcher"), std::string::npos);
+
+    // A launcher removed since it started gets no shortcut that starts nothing.
+    std::filesystem::remove(programDir / "moved/morvane-launcher");
+    const std::string before = readBytes(entry);
+    action("shortcut")->trigger();
+    EXPECT_EQ(prompts.messages().back(), "Error while creating shortcut!");
+    EXPECT_EQ(readBytes(entry), before);
 }
 
 #endif
