@@ -74,10 +74,10 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
 
 NameList findMods(const std::string& gameDirectory) {
     NameList subdirs;
-    if (!forEachEntry(gameDirectory, [&subdirs](const EntryView& e) {
-            if (e.isDirectory) subdirs.push_back(e.name);
-            return true;
-        }))
+    if (!forEachEntryInParts(gameDirectory, std::min(usableProcessors(), 4u),
+                             [&subdirs](std::size_t, const EntryView& e) {
+                                 if (e.isDirectory) subdirs.push_back(e.name);
+                             }))
         return {};
     sortByName(subdirs);
     const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);

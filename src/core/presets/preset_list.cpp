@@ -3,6 +3,8 @@
 #include "storage/directory_listing.h"
 #include "storage/text_file.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 bool matchesPresetPattern(std::string_view name) {
@@ -20,13 +22,14 @@ bool matchesPresetPattern(std::string_view name) {
 std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) {
     NameList names;
     names.reserve(0, listingSizeHint(directory));
-    if (!forEachEntry(directory, [&](const EntryView& e) {
-            if (!e.isFile) return true;
+    // A folder of a hundred thousand presets is read in a few parts at once.
+    const std::size_t parts = std::min(usableProcessors(), 4u);
+    if (!forEachEntryInParts(directory, parts, [&](std::size_t, const EntryView& e) {
+            if (!e.isFile) return;
             if (!e.hidden && matchesPresetPattern(e.name))
                 names.push_back(e.name);
             else if (temporaries && isSaveTemporaryName(e.name))
                 temporaries->push_back(e.name);
-            return true;
         }))
         return std::nullopt;
     sortByName(names);

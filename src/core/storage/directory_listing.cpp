@@ -16,6 +16,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -132,6 +137,17 @@ std::size_t listingSizeHint(const std::string&) {
     return 0; // Windows tells no directory's size
 }
 
+std::size_t forEachEntryInParts(const std::string& directory, std::size_t,
+                                const std::function<void(std::size_t, const EntryView&)>& visit) {
+    return forEachEntry(directory,
+                        [&visit](const EntryView& e) {
+                            visit(0, e);
+                            return true;
+                        })
+               ? 1
+               : 0;
+}
+
 bool forEachEntry(const std::string& directory,
                   const std::function<bool(const EntryView&)>& visit) {
     if (directory.empty()) return false;
@@ -217,6 +233,130 @@ bool forEachEntry(const std::string& directory,
     return true;
 }
 
+namespace {
+
+// An ext4 directory with a hash index: its positions are the hashes of its
+// names, in the order a reading returns them, and a reading that starts at
+// any position gives the entries from there on.
+bool cutsIntoHashRanges(int fd) {
+    struct statfs fs {};
+    constexpr decltype(fs.f_type) kExt4 = 0xEF53;
+    if (::fstatfs(fd, &fs) != 0 || fs.f_type != kExt4) return false;
+    int flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
+}
+
+// One range of positions, [from, to), of the directory `st` names; false when
+// the reading does not look as it must (the directory was replaced, or its
+// positions are not what they seemed), and the caller then reads it whole.
+bool readRange(const std::string& directory, const struct stat& st, std::uint64_t from,
+               std::uint64_t to, const std::function<void(const EntryView&)>& visit) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat same {};
+    bool good = ::fstat(fd, &same) == 0 && same.st_dev == st.st_dev && same.st_ino == st.st_ino &&
+                ::lseek(fd, static_cast<off_t>(from), SEEK_SET) == static_cast<off_t>(from);
+    alignas(dirent64) char buffer[32768];
+    std::uint64_t position = from; // of the next entry
+    for (bool more = good; more;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) good = false;
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got && more;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            if (position >= to) {
+                more = false;
+                break;
+            }
+            // Positions only grow along a reading.
+            const auto after = static_cast<std::uint64_t>(d->d_off);
+            if (after <= position) {
+                good = more = false;
+                break;
+            }
+            visitEntry(fd, d->d_name, d->d_type, [&visit](const EntryView& e) {
+                visit(e);
+                return true;
+            });
+            position = after;
+        }
+    }
+    ::close(fd);
+    return good;
+}
+
+} // namespace
+
+std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
+                                const std::function<void(std::size_t, const EntryView&)>& visit) {
+    const auto whole = [&] {
+        return forEachEntry(directory,
+                            [&visit](const EntryView& e) {
+                                visit(0, e);
+                                return true;
+                            })
+                   ? std::size_t{1}
+                   : std::size_t{0};
+    };
+    // Below this a directory is read faster than threads start.
+    constexpr off_t kLarge = 256 * 1024;
+    struct stat st {};
+    if (parts < 2 || directory.empty() || ::stat(directory.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode) || st.st_size < kLarge)
+        return whole();
+    {
+        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return 0;
+        const bool hashed = cutsIntoHashRanges(fd);
+        ::close(fd);
+        if (!hashed) return whole();
+    }
+    // The positions run below 2^63; each part takes an equal share of them.
+    // What a part saw is kept apart, so that a failed reading leaves no trace.
+    const std::uint64_t share = (std::uint64_t{1} << 63) / parts;
+    // Names in one buffer a part, with what each entry is.
+    struct Seen {
+        NameList names;
+        std::vector<unsigned char> kinds; // bit 0 directory, 1 file, 2 hidden
+    };
+    std::vector<Seen> seen(parts);
+    std::vector<char> good(parts, 0);
+    const auto readPart = [&](std::size_t p) noexcept {
+        try {
+            const std::uint64_t to = p + 1 == parts ? UINT64_MAX : share * (p + 1);
+            good[p] = readRange(directory, st, share * p, to, [&](const EntryView& e) {
+                seen[p].names.push_back(e.name);
+                seen[p].kinds.push_back(static_cast<unsigned char>(
+                    (e.isDirectory ? 1 : 0) | (e.isFile ? 2 : 0) | (e.hidden ? 4 : 0)));
+            });
+        } catch (...) {
+            good[p] = 0;
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started)
+            helpers.emplace_back(readPart, started);
+    } catch (const std::exception&) {
+        // No more threads: this one reads the rest.
+    }
+    readPart(0);
+    for (std::size_t p = started; p < parts; ++p)
+        readPart(p);
+    for (auto& helper : helpers)
+        helper.join();
+    if (std::find(good.begin(), good.end(), 0) != good.end()) return whole();
+    for (std::size_t p = 0; p < parts; ++p)
+        for (std::size_t i = 0; i < seen[p].names.size(); ++i) {
+            const unsigned char kind = seen[p].kinds[i];
+            visit(p, {seen[p].names[i], (kind & 1) != 0, (kind & 2) != 0, (kind & 4) != 0});
+        }
+    return parts;
+}
+
 #else
 
 bool forEachEntry(const std::string& directory,
@@ -229,6 +369,17 @@ bool forEachEntry(const std::string& directory,
         if (!visitEntry(dfd, d->d_name, d->d_type, visit)) break;
     ::closedir(dir);
     return true;
+}
+
+std::size_t forEachEntryInParts(const std::string& directory, std::size_t,
+                                const std::function<void(std::size_t, const EntryView&)>& visit) {
+    return forEachEntry(directory,
+                        [&visit](const EntryView& e) {
+                            visit(0, e);
+                            return true;
+                        })
+               ? 1
+               : 0;
 }
 
 #endif

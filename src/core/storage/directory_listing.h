@@ -39,6 +39,16 @@ struct EntryView {
 };
 bool forEachEntry(const std::string& directory, const std::function<bool(const EntryView&)>& visit);
 
+// The same entries read by up to `parts` threads at once, where the file
+// system keeps the directory in an order that can be cut into independent
+// ranges (ext4's hashed directories, Linux only); elsewhere, and for a small
+// directory, by the calling thread alone as part 0. `visit` sees every entry
+// once, on the calling thread, after the reading; a parted reading that does
+// not look as it must is dropped and the directory read whole instead.
+// Returns the number of parts used, 0 when the directory cannot be opened.
+std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
+                                const std::function<void(std::size_t, const EntryView&)>& visit);
+
 // How many processors this process may run on: those of its affinity mask
 // where the system tells, so that a launcher confined to two cores starts
 // two threads, not one per processor of the machine. At least 1.

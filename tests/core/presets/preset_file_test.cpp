@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <set>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #include <vector>
 
 namespace morvane {
@@ -253,4 +257,47 @@ TEST(PresetList, WindowsAttributesAndCaseDecideWhatIsListed) {
 #endif
 
 } // namespace
+// A large folder is read in parts at once where its file system allows; the
+// parts together are exactly what one reading gives, each entry once and as
+// what it is.
+TEST(PresetList, LargeFolderReadInPartsGivesWhatOneReadingGives) {
+    TempDir dir;
+    std::vector<std::string> presets;
+    for (int i = 0; i < 14000; ++i) {
+        presets.push_back("Preset number " + std::to_string(i) + ".lpr");
+        test::writeBytes(dir / presets.back(), "");
+    }
+    test::writeBytes(dir / ".hidden.lpr", "");
+    test::writeBytes(dir / ".p.lpr~0123456789abcdef.saving", "");
+    std::filesystem::create_directory(dir / "folder.lpr");
+    std::multiset<std::string> once, inParts;
+    const auto describe = [](const EntryView& e) {
+        return std::string(e.name) + (e.isFile ? " file" : "") + (e.isDirectory ? " dir" : "") +
+               (e.hidden ? " hidden" : "");
+    };
+    ASSERT_TRUE(forEachEntry(dir.str(), [&](const EntryView& e) {
+        once.insert(describe(e));
+        return true;
+    }));
+    const std::size_t parts = forEachEntryInParts(
+        dir.str(), 4, [&](std::size_t, const EntryView& e) { inParts.insert(describe(e)); });
+#ifdef __linux__
+    // ext4, where this machine keeps its temporary folders, is read in parts.
+    struct statfs fs {};
+    if (::statfs(dir.str().c_str(), &fs) == 0 && fs.f_type == 0xEF53) {
+        EXPECT_EQ(parts, 4u);
+    }
+#endif
+    EXPECT_GE(parts, 1u);
+    EXPECT_EQ(inParts, once);
+    EXPECT_EQ(once.size(), presets.size() + 3);
+
+    NameList temporaries;
+    const auto listed = listPresets(dir.str(), &temporaries);
+    ASSERT_TRUE(listed);
+    std::stable_sort(presets.begin(), presets.end(), nameLess);
+    EXPECT_EQ(*listed, presets);
+    EXPECT_EQ(temporaries, std::vector<std::string>{".p.lpr~0123456789abcdef.saving"});
+}
+
 } // namespace morvane
