@@ -257,7 +257,10 @@ bool readRange(const std::string& directory, const struct stat& st, std::uint64_
     bool good = ::fstat(fd, &same) == 0 && same.st_dev == st.st_dev && same.st_ino == st.st_ino &&
                 ::lseek(fd, static_cast<off_t>(from), SEEK_SET) == static_cast<off_t>(from);
     alignas(dirent64) char buffer[32768];
-    std::uint64_t position = from; // of the next entry
+    // The position of the next entry; the first one's own is not told, only
+    // that it is at `from` or past it.
+    std::uint64_t position = from;
+    bool first = true;
     for (bool more = good; more;) {
         const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
@@ -276,6 +279,14 @@ bool readRange(const std::string& directory, const struct stat& st, std::uint64_
                 good = more = false;
                 break;
             }
+            // The first entry is this range's only when the one after it is
+            // still in it (or just at its end); otherwise the range may hold
+            // no entry at all and this one be the next range's.
+            if (first && after > to) {
+                good = more = false;
+                break;
+            }
+            first = false;
             visitEntry(fd, d->d_name, d->d_type, [&visit](const EntryView& e) {
                 visit(e);
                 return true;
