@@ -332,15 +332,15 @@ int main(int argc, char* argv[]) {
     const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 11);
     const Scenario scenarios[] = {
         {"ordinary settings (empty game directory, no presets, no favourites)", "ordinary", 0, 0, 0,
-         true, 1.2},
+         true, 1.1},
         {"10,000 presets", "10,000 presets", 10000, 0, 0},
         {"100,000 presets", "100,000 presets", 100000, 0, 0},
         {"100,000 favourites", "100,000 favourites", 0, 100000, 0},
         {"20,000 mods", "20,000 mods", 0, 0, 20000},
         {"10,000 presets, 10,000 favourites, 10,000 mods", "10k presets+favourites+mods", 10000,
-         10000, 10000},
+         10000, 10000, true, 1.3},
         {"100,000 presets, 100,000 favourites, 20,000 mods", "100k presets+favourites, 20k mods",
-         100000, 100000, 20000},
+         100000, 100000, 20000, true, 2.0},
         {"ordinary settings, game directory without its closing separator (other.set saved)",
          "ordinary, other.set saved", 0, 0, 0, false},
     };
