@@ -4,42 +4,42 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="51"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="52"/>
         <source>Try --help.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="92"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="122"/>
         <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="99"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="129"/>
         <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="103"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="133"/>
         <source>NAME</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="106"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="136"/>
         <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="128"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="157"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="131"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="160"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="134"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
         <source>Give --preset NAME or --print-command-line.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -345,8 +345,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="140"/>
-        <location filename="../src/ui/main/main.cpp" line="86"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="169"/>
+        <location filename="../src/ui/main/main.cpp" line="52"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -513,22 +513,22 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="807"/>
+        <location filename="../src/ui/main/main_window.cpp" line="811"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="809"/>
+        <location filename="../src/ui/main/main_window.cpp" line="813"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="836"/>
+        <location filename="../src/ui/main/main_window.cpp" line="840"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="836"/>
+        <location filename="../src/ui/main/main_window.cpp" line="840"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

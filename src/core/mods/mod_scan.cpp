@@ -7,8 +7,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace morvane {
 
@@ -55,17 +53,8 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
     const std::size_t batches = (names.size() + kBatch - 1) / kBatch;
     const unsigned threads =
         static_cast<unsigned>(std::min<std::size_t>({usableProcessors(), kMaxThreads, batches}));
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads);
-    try {
-        for (unsigned t = 1; t < threads; ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do it all.
-    }
-    work();
-    for (auto& helper : helpers)
-        helper.join();
+    // Each thread takes the next batch until none is left.
+    runInParts(threads, [&work](std::size_t) { work(); });
     if (failure) std::rethrow_exception(failure);
     return flags;
 }

@@ -35,6 +35,23 @@ unsigned usableProcessors() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void runInParts(std::size_t parts, const std::function<void(std::size_t)>& part) {
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        helpers.reserve(parts);
+        for (; started < parts; ++started)
+            helpers.emplace_back(part, started);
+    } catch (const std::exception&) {
+        // No more threads: this one runs the rest.
+    }
+    if (parts > 0) part(0);
+    for (std::size_t p = started; p < parts; ++p)
+        part(p);
+    for (auto& helper : helpers)
+        helper.join();
+}
+
 bool nameLess(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -86,20 +103,7 @@ std::vector<SortKey> sortedKeys(const NameList& names) {
         std::sort(keys.begin() + static_cast<std::ptrdiff_t>(bounds[p]),
                   keys.begin() + static_cast<std::ptrdiff_t>(bounds[p + 1]), less);
     };
-    std::vector<std::thread> helpers;
-    std::size_t next = 1;
-    try {
-        helpers.reserve(parts);
-        for (; next < parts; ++next)
-            helpers.emplace_back(sortPart, next);
-    } catch (const std::exception&) {
-        // No more threads: this one sorts the rest.
-    }
-    sortPart(0);
-    for (std::size_t p = next; p < parts; ++p)
-        sortPart(p);
-    for (auto& helper : helpers)
-        helper.join();
+    runInParts(parts, sortPart);
     for (std::size_t width = 1; width < parts; width *= 2)
         for (std::size_t p = 0; p + width < parts; p += 2 * width) {
             const std::size_t last = std::min(p + 2 * width, parts);
@@ -135,17 +139,6 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& dire
 
 std::size_t listingSizeHint(const std::string&) {
     return 0; // Windows tells no directory's size
-}
-
-std::size_t forEachEntryInParts(const std::string& directory, std::size_t,
-                                const std::function<void(std::size_t, const EntryView&)>& visit) {
-    return forEachEntry(directory,
-                        [&visit](const EntryView& e) {
-                            visit(0, e);
-                            return true;
-                        })
-               ? 1
-               : 0;
 }
 
 bool forEachEntry(const std::string& directory,
@@ -298,31 +291,22 @@ bool readRange(const std::string& directory, const struct stat& st, std::uint64_
     return good;
 }
 
-} // namespace
-
-std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
-                                const std::function<void(std::size_t, const EntryView&)>& visit) {
-    const auto whole = [&] {
-        return forEachEntry(directory,
-                            [&visit](const EntryView& e) {
-                                visit(0, e);
-                                return true;
-                            })
-                   ? std::size_t{1}
-                   : std::size_t{0};
-    };
+// The entries of a large hashed directory read in `parts` ranges at once, as
+// forEachEntryInParts says; 0, with nothing visited, when that cannot be done.
+std::size_t readInHashRanges(const std::string& directory, std::size_t parts,
+                             const std::function<void(std::size_t, const EntryView&)>& visit) {
     // Below this a directory is read faster than threads start.
     constexpr off_t kLarge = 256 * 1024;
     struct stat st {};
     if (parts < 2 || directory.empty() || ::stat(directory.c_str(), &st) != 0 ||
         !S_ISDIR(st.st_mode) || st.st_size < kLarge)
-        return whole();
+        return 0;
     {
         const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return 0;
         const bool hashed = cutsIntoHashRanges(fd);
         ::close(fd);
-        if (!hashed) return whole();
+        if (!hashed) return 0;
     }
     // The positions run below 2^63; each part takes an equal share of them.
     // What a part saw is kept apart, so that a failed reading leaves no trace.
@@ -346,20 +330,8 @@ std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
             good[p] = 0;
         }
     };
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            helpers.emplace_back(readPart, started);
-    } catch (const std::exception&) {
-        // No more threads: this one reads the rest.
-    }
-    readPart(0);
-    for (std::size_t p = started; p < parts; ++p)
-        readPart(p);
-    for (auto& helper : helpers)
-        helper.join();
-    if (std::find(good.begin(), good.end(), 0) != good.end()) return whole();
+    runInParts(parts, readPart);
+    if (std::find(good.begin(), good.end(), 0) != good.end()) return 0;
     for (std::size_t p = 0; p < parts; ++p)
         for (std::size_t i = 0; i < seen[p].names.size(); ++i) {
             const unsigned char kind = seen[p].kinds[i];
@@ -367,6 +339,8 @@ std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
         }
     return parts;
 }
+
+} // namespace
 
 #else
 
@@ -382,8 +356,17 @@ bool forEachEntry(const std::string& directory,
     return true;
 }
 
-std::size_t forEachEntryInParts(const std::string& directory, std::size_t,
+#endif
+
+#endif
+
+std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
                                 const std::function<void(std::size_t, const EntryView&)>& visit) {
+#ifdef __linux__
+    if (const std::size_t read = readInHashRanges(directory, parts, visit)) return read;
+#else
+    (void)parts; // one reader elsewhere
+#endif
     return forEachEntry(directory,
                         [&visit](const EntryView& e) {
                             visit(0, e);
@@ -392,9 +375,5 @@ std::size_t forEachEntryInParts(const std::string& directory, std::size_t,
                ? 1
                : 0;
 }
-
-#endif
-
-#endif
 
 } // namespace morvane

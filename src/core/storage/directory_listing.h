@@ -54,6 +54,11 @@ std::size_t forEachEntryInParts(const std::string& directory, std::size_t parts,
 // two threads, not one per processor of the machine. At least 1.
 unsigned usableProcessors();
 
+// Runs part(0) to part(parts - 1) at once: each but the first on a thread of
+// its own, the first on the calling thread, which also runs those that no
+// thread could be had for. Returns when all have ended. `part` must not throw.
+void runInParts(std::size_t parts, const std::function<void(std::size_t)>& part);
+
 // A byte in ASCII lower case; bytes past ASCII stay as they are, as file
 // lists and patterns compare them.
 inline char asciiLower(char c) {

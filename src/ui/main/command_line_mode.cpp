@@ -3,6 +3,7 @@
 #include "forms/prompts.h"
 #include "forms/text_conversion.h"
 #include "main/main_window.h"
+#include "main/translation.h"
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
 #include "version.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QTranslator>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -94,7 +94,7 @@ bool wantsCommandLine(int argc, char** argv) {
     return false;
 }
 
-int runCommandLine(int& argc, char** argv, TranslationReader readTranslation) {
+int runCommandLine(int& argc, char** argv) {
 #ifdef _WIN32
     useParentConsole();
 #endif
@@ -116,12 +116,7 @@ int runCommandLine(int& argc, char** argv, TranslationReader readTranslation) {
     QCoreApplication::setApplicationName(QStringLiteral("morvane-launcher"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
 
-    const QByteArray translation = programDir ? readTranslation(*programDir) : QByteArray();
-    QTranslator translator;
-    if (!translation.isEmpty() &&
-        translator.load(reinterpret_cast<const uchar*>(translation.constData()),
-                        static_cast<int>(translation.size())))
-        QCoreApplication::installTranslator(&translator);
+    const Translation translation(programDir);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(

@@ -6,54 +6,23 @@
 #include "main/command_line_mode.h"
 #include "main/main_window.h"
 #include "main/startup_read_ahead.h"
+#include "main/translation.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
-#include "storage/text_file.h"
 #ifndef _WIN32
 #include "main/session_signals.h"
 #endif
 
 #include <QApplication>
-#include <QLocale>
-#include <QTranslator>
 #include <optional>
 #include <string>
 #include <system_error>
 
-namespace {
-
-// A translation, when one lies beside the program:
-// translations/morvane-launcher_<language>.qm, the most specific name first.
-// Read as bytes, since Qt's own file names cannot spell every folder.
-QByteArray readTranslation(const std::string& programDir) {
-    const std::string folder = morvane::joinPath(programDir, "translations");
-    for (QString language : QLocale().uiLanguages()) {
-        language.replace(QLatin1Char('-'), QLatin1Char('_'));
-        for (;;) {
-            const std::string name = "morvane-launcher_" + language.toStdString() + ".qm";
-            try {
-                // A translation is text of the size of the readme at most.
-                const std::string bytes =
-                    morvane::loadFile(morvane::joinPath(folder, name), morvane::kReadmeCap);
-                return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-            } catch (const morvane::FileError&) {
-            }
-            const auto cut = language.lastIndexOf(QLatin1Char('_'));
-            if (cut <= 0) break;
-            language.truncate(cut);
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     // The launcher's own options are for scripts and shortcuts: no window,
     // no read-ahead.
-    if (morvane::wantsCommandLine(argc, argv))
-        return morvane::runCommandLine(argc, argv, &readTranslation);
+    if (morvane::wantsCommandLine(argc, argv)) return morvane::runCommandLine(argc, argv);
 
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.
@@ -73,12 +42,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     morvane::applyLauncherFont();
 
-    const QByteArray translation = programDir ? readTranslation(*programDir) : QByteArray();
-    QTranslator translator;
-    if (!translation.isEmpty() &&
-        translator.load(reinterpret_cast<const uchar*>(translation.constData()),
-                        static_cast<int>(translation.size())))
-        QCoreApplication::installTranslator(&translator);
+    morvane::Translation translation(programDir);
 
     morvane::QtPrompts prompts;
     if (!programDir) {

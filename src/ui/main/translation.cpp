@@ -1,0 +1,42 @@
+#include "main/translation.h"
+
+#include "storage/paths.h"
+#include "storage/text_file.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+namespace morvane {
+
+namespace {
+
+QByteArray readTranslation(const std::string& programDir) {
+    const std::string folder = joinPath(programDir, "translations");
+    for (QString language : QLocale().uiLanguages()) {
+        language.replace(QLatin1Char('-'), QLatin1Char('_'));
+        for (;;) {
+            const std::string name = "morvane-launcher_" + language.toStdString() + ".qm";
+            try {
+                // A translation is text of the size of the readme at most.
+                const std::string bytes = loadFile(joinPath(folder, name), kReadmeCap);
+                return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            } catch (const FileError&) {
+            }
+            const auto cut = language.lastIndexOf(QLatin1Char('_'));
+            if (cut <= 0) break;
+            language.truncate(cut);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Translation::Translation(const std::optional<std::string>& programDir)
+    : bytes_(programDir ? readTranslation(*programDir) : QByteArray()) {
+    if (!bytes_.isEmpty() && translator_.load(reinterpret_cast<const uchar*>(bytes_.constData()),
+                                              static_cast<int>(bytes_.size())))
+        QCoreApplication::installTranslator(&translator_);
+}
+
+} // namespace morvane
