@@ -125,16 +125,6 @@ void sortByName(NameList& names) {
     names = std::move(sorted);
 }
 
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory) {
-    std::vector<DirectoryEntry> out;
-    if (!forEachEntry(directory, [&out](const EntryView& e) {
-            out.push_back({std::string(e.name), e.isDirectory, e.isFile, e.hidden});
-            return true;
-        }))
-        return std::nullopt;
-    return out;
-}
-
 #ifdef _WIN32
 
 std::size_t listingSizeHint(const std::string&) {

@@ -3,38 +3,26 @@
 #include "storage/name_list.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
-
-struct DirectoryEntry {
-    std::string name;
-    bool isDirectory = false;
-    bool isFile = false;
-    // Dot-files on POSIX; the hidden or system attribute on Windows.
-    bool hidden = false;
-};
-
-// The entries directly inside `directory`, in no particular order, without
-// "." and "..". Symbolic links count as what they point to. Nothing when the
-// directory cannot be opened.
-std::optional<std::vector<DirectoryEntry>> listDirectory(const std::string& directory);
 
 // About how many bytes the names in `directory` take, to make room for them
 // once instead of again and again as they come in: no more than the
 // directory's own size, and 0 when the system does not tell.
 std::size_t listingSizeHint(const std::string& directory);
 
-// The same entries one by one, without a copy of each: `visit` sees an entry
+// The entries directly inside `directory`, in no particular order, without
+// "." and "..", one by one and without a copy of each: `visit` sees an entry
 // whose name lives only until it returns, and returns false to stop early.
-// False when the directory cannot be opened.
+// Symbolic links count as what they point to. False when the directory
+// cannot be opened.
 struct EntryView {
     std::string_view name;
     bool isDirectory = false;
     bool isFile = false;
+    // Dot-files on POSIX; the hidden or system attribute on Windows.
     bool hidden = false;
 };
 bool forEachEntry(const std::string& directory, const std::function<bool(const EntryView&)>& visit);
