@@ -1,4 +1,5 @@
 // The real message and input boxes, answered the way a user would.
+#include "fixtures/modal_box.h"
 #include "fixtures/test_support.h"
 #include "forms/file_list.h"
 #include "forms/prompts.h"
@@ -12,26 +13,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
 
-// Runs `answer` on the modal box as soon as it is up.
-void whenModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
+using test::whenModal;
 
 TEST(QtPrompts, QuestionHasYesAndNoWithYesTheDefaultAndNoIcon) {
     QtPrompts prompts;

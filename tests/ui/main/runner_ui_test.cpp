@@ -1,12 +1,12 @@
 // "Start game through...": a runner such as wine before the game's line,
 // kept in runner.set, and the hint for a Windows program started without one.
 #include "fixtures/game_helper.h"
+#include "fixtures/modal_box.h"
 #include "fixtures/ui_fixture.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QMenu>
-#include <QTimer>
 #include <functional>
 
 namespace morvane::test {
@@ -148,20 +148,6 @@ TEST_F(RunnerTest, AFailedStartOfAWindowsProgramSaysWhatToDo) {
         EXPECT_EQ(file("exepath.set"), c.exePath) << "saved before the start";
     }
     EXPECT_TRUE(recorder.collect().empty());
-}
-
-// Runs `answer` on the modal box as soon as it is up.
-void whenModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
 }
 
 // The real input box, typed into: Escape keeps the runner, an emptied field
