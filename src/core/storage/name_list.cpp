@@ -20,11 +20,6 @@ void NameList::push_back(std::string_view name) {
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
 }
 
-void NameList::clear() {
-    bytes_.clear();
-    ends_.clear();
-}
-
 std::size_t NameList::find(std::string_view name) const {
     for (std::size_t i = 0; i < size(); ++i)
         if ((*this)[i] == name) return i;

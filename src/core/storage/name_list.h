@@ -31,7 +31,6 @@ class NameList {
     void reserve(std::size_t names, std::size_t bytes);
     // Throws std::length_error past 4 GiB of names.
     void push_back(std::string_view name);
-    void clear();
     // The index of the first name equal to `name`, or size().
     std::size_t find(std::string_view name) const;
 

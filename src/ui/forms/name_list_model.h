@@ -16,7 +16,6 @@ class NameListModel : public QAbstractListModel {
 
     void setNames(NameList names);
     void append(std::string_view name);
-    const NameList& names() const { return names_; }
     // The row of the first name equal to `text`, or -1.
     int row(const QString& text) const;
     QString text(int row) const;
