@@ -16,8 +16,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Static runtime, so the programs start under wine (or on a bare Windows)
-# without the toolchain's DLLs on the path.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# without the toolchain's DLLs on the path. A build against Qt's DLLs shares
+# their C++ runtime instead (MORVANE_SHARED_RUNTIME): one copy of it in the
+# process, its DLLs beside the program.
+if(NOT MORVANE_SHARED_RUNTIME)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+endif()
 
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(MORVANE_WINE NAMES wine wine64)

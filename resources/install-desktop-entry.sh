@@ -45,16 +45,21 @@ exec_value=$(MORVANE_PROGRAM=$program LC_ALL=C awk 'BEGIN {
   printf "%s", value
 }')
 
+# An id and an icon name of the portable copy's own: the package's entry
+# (morvane-launcher.desktop) and icon stay as they are, and both show.
+id=morvane-launcher-portable
 data=${XDG_DATA_HOME:-$HOME/.local/share}
 for icons in "$here"/share/icons/hicolor/*/apps; do
   size=$(basename "$(dirname "$icons")")
   mkdir -p "$data/icons/hicolor/$size/apps"
-  cp "$icons/morvane-launcher.png" "$data/icons/hicolor/$size/apps/"
+  cp "$icons/morvane-launcher.png" "$data/icons/hicolor/$size/apps/$id.png"
 done
 mkdir -p "$data/applications"
-entry=$data/applications/morvane-launcher.desktop
+entry=$data/applications/$id.desktop
 # The line is handed over through the environment, never as program text.
-MORVANE_EXEC="Exec=$exec_value" awk '/^Exec=/ { print ENVIRON["MORVANE_EXEC"]; next } { print }' \
-  "$here/share/applications/morvane-launcher.desktop" >"$entry.new"
+MORVANE_EXEC="Exec=$exec_value" awk -v icon="Icon=$id" '
+  /^Exec=/ { print ENVIRON["MORVANE_EXEC"]; next }
+  /^Icon=/ { print icon; next }
+  { print }' "$here/share/applications/morvane-launcher.desktop" >"$entry.new"
 mv -f "$entry.new" "$entry"
 echo "Added to the application menu: $entry"

@@ -9,7 +9,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release
 cmake --install build/release --component portable --prefix dist >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display to show the launcher on: run it as 'xvfb-run -a scripts/start.sh' (package xvfb), or from a desktop session." >&2
+  echo "No display to show the launcher on: run it as 'xvfb-run -a scripts/start.sh' (xvfb is installed now), or from a desktop session." >&2
   exit 1
 fi
 exec dist/morvane-launcher

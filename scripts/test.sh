@@ -89,15 +89,26 @@ done
 echo "Fuzzing: $((SECONDS - start)) s"
 passed+=("fuzz ${#fuzz_targets[@]} targets of ${fuzz_seconds} s")
 
-# The core once more, cross-built for Windows and run under wine (console
-# programs only, so no display is needed), in a throwaway wine prefix.
+# The whole launcher once more, cross-built for Windows and run under wine:
+# the core, the windows on Qt's offscreen platform (no display needed), the
+# console companion under cmd and the zip unpacked into a fresh wine prefix
+# on a virtual display. Qt for Windows is built once into a cache outside the
+# clone (scripts/windows-qt.sh) and reused while it is whole.
 start=$SECONDS
+MORVANE_WINDOWS_QT=$(MORVANE_JOBS=$jobs scripts/windows-qt.sh | tail -n 1)
+export MORVANE_WINDOWS_QT
+echo "Qt for Windows: $((SECONDS - start)) s"
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all
 timeout 180 wineboot -i >/dev/null 2>&1 || echo "wineboot did not finish; wine completes the prefix on first use" >&2
-cmake --preset windows-wine >/dev/null
-cmake --build --preset windows-wine -j "$jobs"
-run_ctest windows-wine-1252 --preset windows-wine -j "$jobs"
+cmake --preset windows-ui-wine >/dev/null
+cmake --build --preset windows-ui-wine -j "$jobs"
+# Under load wine now and then fails to start a test's process at all (no
+# output, no time taken): such a test gets one more try.
+# Wine names host files in the locale's charset: without a UTF-8 locale (a
+# fresh machine may set none) a name such as "ład.lpr" cannot be made at all.
+# C.UTF-8 still gives wine its usual code page, 1252.
+LANG=C.UTF-8 LC_ALL=C.UTF-8 MORVANE_EXPECT_CODE_PAGE=1252 run_ctest windows-1252 --preset windows-ui-wine -j "$jobs" --repeat until-pass:2
 # Once more under a double-byte code page (932, Japanese), where the second
 # byte of a character may be "\" or "|". Wine takes its code page from the
 # locale; the tests check that they really run under 932.
@@ -107,7 +118,7 @@ if ! locale -a 2>/dev/null | grep -qx 'ja_JP.utf8'; then
   $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || true
 fi
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 MORVANE_EXPECT_CODE_PAGE=932 \
-  run_ctest windows-wine-932 --preset windows-wine -j "$jobs"
+  run_ctest windows-932 --preset windows-ui-wine -j "$jobs" --repeat until-pass:2
 echo "Windows build and tests under wine, code pages 1252 and 932: $((SECONDS - start)) s"
 
 summary=$(printf '%s, ' "${passed[@]}")

@@ -19,7 +19,24 @@ chmod 755 "$copy"
 mkdir "$work/tmp"
 chown 65534:65534 "$work/tmp"
 chmod 700 "$work/tmp"
+# Files of other users, which the ordinary user may read but not write, for
+# the tests about files that are not the player's own: root's, root's that
+# anyone may write, another user's, and a folder of the ordinary user's
+# holding another user's exepath.set and another user's link as other.set.
+others="$work/others"
+mkdir -p "$others/program"
+printf /root/planted >"$others/root.set"
+printf /open/planted >"$others/root-open.set"
+printf /other/planted >"$others/other.set"
+printf /other/planted >"$others/program/exepath.set"
+chmod 644 "$others/root.set" "$others/other.set" "$others/program/exepath.set"
+chmod 666 "$others/root-open.set"
+chown 65533:65533 "$others/other.set" "$others/program/exepath.set"
+ln -s "$others/root.set" "$others/program/other.set"
+chown -h 65533:65533 "$others/program/other.set"
+chown 65534:65534 "$others/program"
+chmod 755 "$others" "$others/program"
 rc=0
-(cd "$work/tmp" && TMPDIR="$work/tmp" HOME="$work/tmp" \
+(cd "$work/tmp" && TMPDIR="$work/tmp" HOME="$work/tmp" MORVANE_TEST_OTHERS="$others" \
   setpriv --reuid=65534 --regid=65534 --clear-groups -- "$copy" "$@") || rc=$?
 exit "$rc"

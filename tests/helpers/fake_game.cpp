@@ -46,8 +46,11 @@ int main(int argc, char** argv) {
     si.cb = sizeof si;
     GetStartupInfoA(&si);
     if (FILE* f = std::fopen((path + ".startup").c_str(), "wb")) {
-        std::fprintf(f, "%s\n%lu\n%u\n", GetCommandLineA(), static_cast<unsigned long>(si.dwFlags),
-                     static_cast<unsigned>(si.wShowWindow));
+        char self[MAX_PATH * 2] = "";
+        GetModuleFileNameA(nullptr, self, sizeof self);
+        std::fprintf(f, "%s\n%lu\n%u\n%s\n", GetCommandLineA(),
+                     static_cast<unsigned long>(si.dwFlags), static_cast<unsigned>(si.wShowWindow),
+                     self);
         std::fclose(f);
     } else {
         return 3;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it installs and its Depends, unpacks
+# Builds the Debian package, checks what it installs, its Depends, its
+# Description and its copyright file, unpacks
 # it with dpkg-deb -x into a folder owned by root and runs the unpacked
 # launcher as nobody, whose XDG_CONFIG_HOME is a fresh folder of its own:
 #  - offscreen: it starts (its first start writes exepath.set), a SIGTERM runs
@@ -14,6 +15,11 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
+# cpack tells the binaries apart with file, and reads their Depends with
+# dpkg-shlibdeps: scripts/deps.sh test installs both.
+for tool in file dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "FAIL: no $tool here: run scripts/deps.sh test"; exit 1; }
+done
 work=$(mktemp -d)
 chmod 755 "$work"
 cleanup() {
@@ -32,7 +38,7 @@ deb=$work/out/morvane-launcher_1.1_$(dpkg --print-architecture).deb
 # What it installs, and nothing of the portable folder.
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/morvane-launcher ./usr/share/applications/morvane-launcher.desktop \
-         ./usr/share/doc/morvane-launcher/readme.txt; do
+         ./usr/share/doc/morvane-launcher/readme.txt ./usr/share/doc/morvane-launcher/copyright; do
   grep -qx "$f" <<<"$listing" || fail "not in the package: $f"
 done
 for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
@@ -44,12 +50,25 @@ if grep -v -e '^\./usr/bin/' -e '^\./usr/share/' -e '^\./usr/$' -e '^\./$' <<<"$
 fi
 [ "$(grep -c '^\./usr/bin/.' <<<"$listing")" -eq 1 ] || fail "more than the launcher in /usr/bin"
 
-# Depends as dpkg-shlibdeps found it in the binary: Qt Widgets and the C library.
+# Depends as dpkg-shlibdeps found it in the binary: Qt Widgets and the C
+# library; and the font the windows are drawn for.
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks Qt Widgets: $depends"
 grep -q 'libc6' <<<"$depends" || fail "Depends lacks libc6: $depends"
+grep -qE '(^|, )fonts-liberation2(,|$)' <<<"$depends" || fail "Depends lacks fonts-liberation2: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = morvane-launcher ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.1 ] || fail "version"
+
+# Description: a short part on the first line, then a long part of lines of
+# their own, each begun with one blank as the control file's rules say.
+description=$(dpkg-deb -f "$deb" Description)
+synopsis=$(head -n 1 <<<"$description")
+long=$(tail -n +2 <<<"$description")
+[ -n "$synopsis" ] && [ ${#synopsis} -le 80 ] || fail "the short description: '$synopsis'"
+[ -n "$long" ] || fail "no long description: $description"
+while IFS= read -r line; do
+  [[ $line =~ ^\ [^\ ] ]] && [ ${#line} -le 80 ] || fail "a line of the long description: '$line'"
+done <<<"$long"
 
 root=$work/root
 mkdir "$root"
@@ -57,6 +76,23 @@ dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/morvane-launcher
 docs=$root/usr/share/doc/morvane-launcher
 cmp -s "$docs/readme.txt" "$here/../../readme.txt" || fail "the packaged readme is not readme.txt"
+
+# The copyright file in Debian's machine-readable format: its first line
+# names the format, one paragraph covers every file, and its licence is the
+# text of LICENSE, the copyright line aside (blank lines written " .").
+copyright=$docs/copyright
+[ "$(head -n 1 "$copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "copyright: no Format line first"
+for field in 'Upstream-Name: Morvane Launcher' 'Files: *' 'License: Expat'; do
+  grep -qxF "$field" "$copyright" || fail "copyright: no '$field'"
+done
+holder=$(sed -n 's/^Copyright (c) //p' "$here/../../LICENSE")
+grep -qxF "Copyright: $holder" "$copyright" || fail "copyright: not the holder of LICENSE ($holder)"
+terms=$(sed -n '/^License: Expat$/,/^$/{/^License:/d;p}' "$copyright" | sed 's/^ //; s/^\.$//')
+[ "$terms" = "$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE")" ] ||
+  fail "copyright: the licence is not the text of LICENSE: $terms"
+grep -q '^MIT License$' "$here/../../LICENSE" || fail "LICENSE is not the MIT licence"
 entry=$root/usr/share/applications/morvane-launcher.desktop
 if command -v desktop-file-validate >/dev/null; then
   report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop entry: $report"
@@ -111,7 +147,7 @@ expected_other=$(printf '"0"\r\n""\r\n"%s"' "$settings")
 [ "$(stat -c '%a %u' "$settings")" = "700 $player_id" ] ||
   fail "the per-user folder is $(stat -c '%a %u' "$settings")"
 [ "$(ls -A "$root/usr/bin")" = morvane-launcher ] || fail "files beside the program: $(ls -A "$root/usr/bin")"
-checks="package contents, Depends ($depends), desktop entry, offscreen start and SIGTERM saving into the per-user folder"
+checks="package contents, Depends ($depends), Description, copyright, desktop entry, offscreen start and SIGTERM saving into the per-user folder"
 
 # On a virtual display: the window and the readme viewer, found by their captions.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then

@@ -2,7 +2,8 @@
 # install-desktop-entry.sh in folders whose names hold characters that mean
 # something to a desktop entry, a shell or sed: the entry must be valid, its
 # Exec line must read back, as a desktop reads it, as the launcher's exact
-# path, and a name that no desktop entry can hold must be refused.
+# path, and a name that no desktop entry can hold must be refused. Its entry
+# and icon have names of their own, so that the package's stay in the menu.
 # Usage: desktop_entry_test.sh <source directory>
 set -euo pipefail
 src=$1
@@ -111,7 +112,7 @@ for ((k = 0; k < ${#names[@]}; k += 2)); do
     tally
     continue
   fi
-  entry=$data/applications/morvane-launcher.desktop
+  entry=$data/applications/morvane-launcher-portable.desktop
   [ -f "$entry" ] || { fail "no entry written"; tally; continue; }
   if ! report=$(desktop-file-validate "$entry" 2>&1) || grep -q ': error: ' <<<"$report"; then
     fail "not a valid desktop entry: $report"
@@ -125,11 +126,12 @@ for ((k = 0; k < ${#names[@]}; k += 2)); do
     fail "Exec value does not read back: $exec_line"
   fi
   # Every other line as it came, and the icons beside the entry.
-  diff <(grep -v '^Exec=' "$src/resources/morvane-launcher.desktop") <(grep -v '^Exec=' "$entry") \
-    >/dev/null || fail "other lines changed"
+  diff <(grep -v -e '^Exec=' -e '^Icon=' "$src/resources/morvane-launcher.desktop") \
+    <(grep -v -e '^Exec=' -e '^Icon=' "$entry") >/dev/null || fail "other lines changed"
   [ "$(grep -c '^Exec=' "$entry")" -eq 1 ] || fail "not one Exec line"
+  [ "$(grep '^Icon=' "$entry")" = Icon=morvane-launcher-portable ] || fail "Icon line: $(grep '^Icon=' "$entry")"
   cmp -s "$src/resources/hicolor/48x48/apps/morvane-launcher.png" \
-    "$data/icons/hicolor/48x48/apps/morvane-launcher.png" || fail "icon not installed"
+    "$data/icons/hicolor/48x48/apps/morvane-launcher-portable.png" || fail "icon not installed"
   tally
 done
 
@@ -145,6 +147,34 @@ for name in "${refused[@]}"; do
   [ ! -e "$data" ] || fail "wrote into the data folder"
   tally
 done
+
+# Beside the package, whose entry and icons lie in a folder of XDG_DATA_DIRS
+# as the .deb installs them: a desktop takes the first file of an id along
+# XDG_DATA_HOME, then XDG_DATA_DIRS, so a file of the package's id in the
+# player's own folder would hide the package's entry. Run twice, as after a
+# move, the script keeps one entry of its own.
+name=beside-the-package
+make_folder "$name"
+system=$work/system
+mkdir -p "$system/applications" "$system/icons"
+cp "$src/resources/morvane-launcher.desktop" "$system/applications/"
+cp -r "$src/resources/hicolor" "$system/icons/"
+data=$work/data-beside
+for _ in 1 2; do
+  XDG_DATA_HOME=$data XDG_DATA_DIRS=$system "$work/root/$name/install-desktop-entry.sh" >/dev/null ||
+    fail "the script failed"
+done
+entries=$(cd "$data/applications" && ls -A)
+[ "$entries" = morvane-launcher-portable.desktop ] || fail "entries in the player's folder: $entries"
+shadowing=$(cd "$data" && find . -name 'morvane-launcher.*')
+[ -z "$shadowing" ] || fail "files of the package's names in the player's folder: $shadowing"
+cmp -s "$src/resources/morvane-launcher.desktop" "$system/applications/morvane-launcher.desktop" ||
+  fail "the package's entry changed"
+for size in "$src"/resources/hicolor/*; do
+  size=$(basename "$size")
+  [ -f "$data/icons/hicolor/$size/apps/morvane-launcher-portable.png" ] || fail "no $size icon"
+done
+tally
 
 echo "desktop entry: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

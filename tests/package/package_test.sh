@@ -21,10 +21,11 @@ mkdir "$work/unpacked"
 tar xzf "$archive" -C "$work/unpacked"
 dir=$(ls -d "$work"/unpacked/*/)
 dir=${dir%/}
-for f in morvane-launcher readme.txt share/applications/morvane-launcher.desktop \
+for f in morvane-launcher readme.txt LICENSE share/applications/morvane-launcher.desktop \
          share/icons/hicolor/48x48/apps/morvane-launcher.png; do
   [ -e "$dir/$f" ] || { echo "missing from the archive: $f"; exit 1; }
 done
+cmp -s "$dir/LICENSE" "$(dirname "$0")/../../LICENSE" || { echo "the archive's LICENSE differs"; exit 1; }
 [ ! -e "$dir/exepath.set" ] || { echo "the archive must not hold settings"; exit 1; }
 
 display=:$((200 + RANDOM % 500))

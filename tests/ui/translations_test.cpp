@@ -191,6 +191,9 @@ TEST_F(TranslationsTest, NoWindowShowsAnUntranslatedText) {
 // The file in the repository holds every text the sources mark, so that a
 // translator working from it misses none.
 TEST_F(TranslationsTest, TheTranslationFileIsComplete) {
+#ifdef _WIN32
+    GTEST_SKIP() << "lupdate is a host program; the same file is checked by the Linux run";
+#endif
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
     const QString fresh = work.filePath(QStringLiteral("fresh.ts"));

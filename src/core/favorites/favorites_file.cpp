@@ -6,6 +6,7 @@
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
 
+#include <new>
 #include <string_view>
 
 namespace morvane {
@@ -27,7 +28,11 @@ FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
     std::string text;
     bool past = false;
     try {
-        text = loadFileHead(favoritesFileOf(programDir), kFavoritesCap, &past);
+        text = loadOwnFileHead(favoritesFileOf(programDir), kFavoritesCap, &past);
+    } catch (const NotOwnFileError& e) {
+        out.digest = favoritesDigest({});
+        out.notOwn = e.reason();
+        return out;
     } catch (const FileError& e) {
         // A missing file is an empty one; an unreadable one takes no entry.
         out.appendable = e.missing();
@@ -36,7 +41,15 @@ FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
     }
     out.digest = favoritesDigest(text);
     bool cut = false;
-    out.entries = favoritesFromText(std::move(text), &cut);
+    try {
+        out.entries = favoritesFromText(std::move(text), &cut);
+    } catch (const std::bad_alloc&) {
+        // No room for the entries: as a file that cannot be read, it takes
+        // none and is never saved over.
+        out.entries = {};
+        out.appendable = false;
+        return out;
+    }
     out.appendable = !cut && !past;
     return out;
 }
@@ -57,9 +70,12 @@ NameList favoritesFromText(std::string text, bool* cut) {
 
 FavoritesAppend appendFavorite(const std::string& programDir, const std::string& server) {
     const std::string path = favoritesFileOf(programDir);
+    // From the read to the rename: another launcher's append in between
+    // would be saved over.
+    const FolderLock lock(programDir);
     std::string text;
     try {
-        text = loadFile(path, kFavoritesCap);
+        text = loadOwnFile(path, kFavoritesCap);
     } catch (const FileError& e) {
         if (!e.missing()) throw;
     }
@@ -80,6 +96,8 @@ FavoritesAppend appendFavorite(const std::string& programDir, const std::string&
 }
 
 void clearFavorites(const std::string& programDir) {
+    // Not in the middle of an append, which would bring the old list back.
+    const FolderLock lock(programDir);
     deleteFile(favoritesFileOf(programDir));
 }
 

@@ -1,5 +1,9 @@
 #include "launch/process_start.h"
 
+#ifdef _WIN32
+#include "launch/windows_start.h"
+#endif
+
 #include "storage/paths.h"
 #include "storage/text_file.h"
 
@@ -128,7 +132,13 @@ ProgramCheck checkProgramFile(const std::string& path) {
                : ProgramCheck::NotExecutable;
 }
 
-void startDetached(const std::string& commandLine, const std::string&) {
+void startDetachedThrough(const std::string& commandLine, CreateProcessFunction create) {
+    // The program is named by the prefix rule, as the preview and the start
+    // elsewhere take it: left to itself, Windows tries "C:\Program.exe"
+    // before "C:\Program Files\...", which may be some other file. The line
+    // goes as it stands, unquoted, so the game reads the preview's line. With
+    // no prefix naming a file, the system's own search decides and reports.
+    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
     // CreateProcess may write into the command-line buffer, so it gets a copy.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
@@ -137,12 +147,16 @@ void startDetached(const std::string& commandLine, const std::string&) {
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWMINIMIZED;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
+    if (!create(resolved.found ? resolved.program.c_str() : nullptr, buffer.data(), nullptr,
+                nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         throw StartError("cannot start " + commandLine + ": error " +
                          std::to_string(GetLastError()));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+}
+
+void startDetached(const std::string& commandLine, const std::string&) {
+    startDetachedThrough(commandLine, &CreateProcessA);
 }
 
 #else

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 
 namespace morvane {
 
@@ -61,7 +62,7 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
 
 } // namespace
 
-NameList findMods(const std::string& gameDirectory) {
+NameList findMods(const std::string& gameDirectory) try {
     NameList subdirs;
     if (!forEachEntryInParts(gameDirectory, std::min(usableProcessors(), 4u),
                              [&subdirs](std::size_t, const EntryView& e) {
@@ -74,6 +75,9 @@ NameList findMods(const std::string& gameDirectory) {
     for (std::size_t i = 0; i < subdirs.size(); ++i)
         if (flags[i]) mods.push_back(subdirs[i]);
     return mods;
+} catch (const std::bad_alloc&) {
+    // No memory for the names: no mods, as for a folder that cannot be read.
+    return {};
 }
 
 } // namespace morvane

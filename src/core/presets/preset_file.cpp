@@ -6,6 +6,7 @@
 #include "storage/text_file.h"
 
 #include <array>
+#include <new>
 
 namespace morvane {
 
@@ -83,7 +84,11 @@ PresetLoad loadPreset(const std::string& path, std::string_view expectedVersion,
     } catch (const FileError&) {
         return PresetLoad::Failed;
     }
-    return loadPresetText(std::move(text), expectedVersion, apply);
+    try {
+        return loadPresetText(std::move(text), expectedVersion, apply);
+    } catch (const std::bad_alloc&) {
+        return PresetLoad::Failed; // as a file that cannot be read
+    }
 }
 
 PresetLoad loadPresetText(std::string text, std::string_view expectedVersion,

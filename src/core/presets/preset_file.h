@@ -52,7 +52,8 @@ enum class PresetLoad {
 
 // Reads a preset, applying each value before the next is read, so a file that
 // fails part-way leaves the earlier values applied. The file is read whole and
-// closed before the first value is applied.
+// closed before the first value is applied. Out of memory part-way, it fails
+// as a file that cannot be read.
 PresetLoad loadPreset(const std::string& path, std::string_view expectedVersion,
                       const PresetApply& apply);
 

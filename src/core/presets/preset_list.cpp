@@ -4,6 +4,7 @@
 #include "storage/text_file.h"
 
 #include <algorithm>
+#include <new>
 
 namespace morvane {
 
@@ -19,7 +20,7 @@ bool matchesPresetPattern(std::string_view name) {
 #endif
 }
 
-std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) {
+std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) try {
     NameList names;
     names.reserve(0, listingSizeHint(directory));
     // A folder of a hundred thousand presets is read in a few parts at once.
@@ -34,6 +35,9 @@ std::optional<NameList> listPresets(const std::string& directory, NameList* temp
         return std::nullopt;
     sortByName(names);
     return names;
+} catch (const std::bad_alloc&) {
+    // No memory for the names: listed as a folder that cannot be read.
+    return std::nullopt;
 }
 
 } // namespace morvane

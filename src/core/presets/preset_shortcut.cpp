@@ -3,6 +3,8 @@
 #include "launch/process_start.h"
 #include "presets/preset_file.h"
 #include "storage/paths.h"
+#include "storage/program_dir.h"
+#include "storage/settings_location.h"
 #include "storage/text_file.h"
 
 #include <cerrno>
@@ -16,7 +18,6 @@
 #else
 #include <cstdlib>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -203,16 +204,9 @@ std::optional<std::string> desktopEntryText(std::string_view launcherPath,
 std::optional<std::string> applicationsFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/') return joinPath(withoutClosingSeparator(data), "applications");
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid());
-               pw && pw->pw_dir && pw->pw_dir[0] == '/') {
-        home = pw->pw_dir;
-    } else {
-        return std::nullopt;
-    }
-    return childPath(home, ".local/share/applications");
+    const auto home = homeDirectory(processEnvironment);
+    if (!home) return std::nullopt;
+    return childPath(*home, ".local/share/applications");
 }
 
 std::optional<std::string> presetShortcutFolder() {
@@ -240,27 +234,6 @@ std::string createPresetShortcut(const std::string& folder, const std::string& l
 #else
 
 namespace {
-
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                            nullptr, nullptr);
-    return out;
-}
 
 // COM for this thread, when no one (Qt) has set it up already.
 class ComScope {
@@ -299,7 +272,7 @@ FileError comError(const std::string& what, HRESULT hr) {
 
 // The description marks the shortcuts the launcher made, for one preset each.
 std::wstring marker(const std::string& presetFileName) {
-    return wide(std::string(kShortcutMarkerKey) + " " + presetFileName);
+    return wideText(std::string(kShortcutMarkerKey) + " " + presetFileName);
 }
 
 } // namespace
@@ -308,14 +281,16 @@ std::optional<std::string> presetShortcutFolder() {
     wchar_t path[MAX_PATH];
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, path)))
         return std::nullopt;
-    return narrow(path);
+    // A desktop under a user name the code page cannot spell, by its short
+    // form: a look-alike of the name would be another user's folder.
+    return codePagePath(path);
 }
 
 std::string createPresetShortcut(const std::string& folder, const std::string& launcherPath,
                                  const std::string& presetFileName) {
     const std::string path =
         childPath(folder, "Morvane - " + presetDisplayName(presetFileName) + ".lnk");
-    const std::wstring widePath = wide(path);
+    const std::wstring widePath = wideText(path);
     ComScope com;
     ComPtr<IShellLinkW> link;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
@@ -340,8 +315,8 @@ std::string createPresetShortcut(const std::string& folder, const std::string& l
         throw FileError("cannot write " + path, false,
                         "error " + std::to_string(static_cast<unsigned long>(GetLastError())));
     }
-    const std::wstring arguments = L"--preset " + quoteArgument<wchar_t>(wide(presetFileName));
-    if (FAILED(hr = link->SetPath(wide(launcherPath).c_str())) ||
+    const std::wstring arguments = L"--preset " + quoteArgument<wchar_t>(wideText(presetFileName));
+    if (FAILED(hr = link->SetPath(wideText(launcherPath).c_str())) ||
         FAILED(hr = link->SetArguments(arguments.c_str())) ||
         FAILED(hr = link->SetDescription(marker(presetFileName).c_str())) ||
         FAILED(hr = file->Save(widePath.c_str(), TRUE))) {

@@ -1,6 +1,7 @@
 #include "storage/directory_listing.h"
 
 #include "storage/paths.h"
+#include "storage/program_dir.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -131,25 +132,35 @@ std::size_t listingSizeHint(const std::string&) {
     return 0; // Windows tells no directory's size
 }
 
+std::optional<std::string> listedName(const std::wstring& name, const std::wstring& shortName) {
+    if (auto bytes = codePageText(name)) return bytes;
+    // A look-alike would name another file: a name the code page cannot
+    // spell is listed by its short (8.3) name, which names this one.
+    if (shortName.empty()) return std::nullopt;
+    return codePageText(shortName);
+}
+
 bool forEachEntry(const std::string& directory,
                   const std::function<bool(const EntryView&)>& visit) {
     if (directory.empty()) return false;
     std::string pattern = directory;
     if (findLastCharacter(pattern, "\\/") != pattern.size() - 1) pattern.push_back('\\');
     pattern.push_back('*');
-    WIN32_FIND_DATAA data;
-    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW(wideText(pattern).c_str(), &data);
     if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
-        const std::string_view name = data.cFileName;
-        if (name == "." || name == "..") continue;
+        const std::wstring_view wide = data.cFileName;
+        if (wide == L"." || wide == L"..") continue;
+        const std::optional<std::string> name = listedName(data.cFileName, data.cAlternateFileName);
+        if (!name) continue;
         EntryView e;
-        e.name = name;
+        e.name = *name;
         e.isDirectory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         e.isFile = !e.isDirectory;
         e.hidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         if (!visit(e)) break;
-    } while (FindNextFileA(h, &data));
+    } while (FindNextFileW(h, &data));
     FindClose(h);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "storage/name_list.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ struct EntryView {
     bool hidden = false;
 };
 bool forEachEntry(const std::string& directory, const std::function<bool(const EntryView&)>& visit);
+
+#ifdef _WIN32
+// The name an entry is listed by: its own when the code page spells it,
+// else its short name, else nothing (the entry is left out).
+std::optional<std::string> listedName(const std::wstring& name, const std::wstring& shortName);
+#endif
 
 // The same entries read by up to `parts` threads at once, where the file
 // system keeps the directory in an order that can be cut into independent

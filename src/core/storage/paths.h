@@ -39,9 +39,18 @@ std::string withoutClosingSeparator(std::string_view dir);
 // no root, no drive. Empty text is not a path and counts as not relative.
 bool isRelativePath(std::string_view path);
 
+// The current folder Windows keeps for a drive letter ("D:\Games" for 'D'),
+// its root when none is kept, empty when it cannot be told. Empty elsewhere.
+std::string currentFolderOfDrive(char drive);
+using DriveFolderLookup = std::string (*)(char drive);
+
 // `path` with `workingDirectory` put in front when it is relative, and
-// nothing else: no "..", no link is resolved.
-std::string fromWorkingDirectory(std::string_view path, std::string_view workingDirectory);
+// nothing else: no "..", no link is resolved. On Windows a path from the
+// current drive's root ("\rel") takes the working directory's drive or
+// share, and one on a drive's current folder ("D:rel") takes that folder:
+// the working directory when it is on that drive, else `driveFolder`'s.
+std::string fromWorkingDirectory(std::string_view path, std::string_view workingDirectory,
+                                 DriveFolderLookup driveFolder = &currentFolderOfDrive);
 
 // The process's working directory as the system's bytes; empty if unknown.
 std::string workingDirectory();

@@ -32,6 +32,27 @@ std::optional<std::string> codePageText(const std::wstring& wide) {
     return out;
 }
 
+std::wstring wideText(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, out.data(), size);
+    return out;
+}
+
+std::optional<std::string> codePagePath(const std::wstring& path) {
+    if (auto bytes = codePageText(path)) return bytes;
+    // A name the code page cannot spell may still have a short (8.3) name.
+    const DWORD shortSize = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (shortSize == 0) return std::nullopt;
+    std::wstring shortName(shortSize, L'\0');
+    const DWORD n = GetShortPathNameW(path.c_str(), shortName.data(), shortSize);
+    if (n == 0 || n >= shortSize) return std::nullopt;
+    shortName.resize(n);
+    return codePageText(shortName);
+}
+
 namespace {
 
 std::optional<std::wstring> modulePath() {
@@ -53,7 +74,7 @@ std::optional<std::wstring> modulePath() {
 
 std::optional<std::string> programPath() {
     const auto path = modulePath();
-    return path ? codePageText(*path) : std::nullopt;
+    return path ? codePagePath(*path) : std::nullopt;
 }
 
 std::optional<std::string> programDirectory() {
@@ -62,16 +83,7 @@ std::optional<std::string> programDirectory() {
     const std::wstring& path = *module;
     const auto cut = path.find_last_of(L"\\/");
     if (cut == std::wstring::npos) return std::nullopt;
-    std::wstring folder = path.substr(0, cut);
-    if (auto bytes = codePageText(folder)) return bytes;
-    // A name the code page cannot spell may still have a short (8.3) name.
-    const DWORD shortSize = GetShortPathNameW(folder.c_str(), nullptr, 0);
-    if (shortSize == 0) return std::nullopt;
-    std::wstring shortName(shortSize, L'\0');
-    const DWORD n = GetShortPathNameW(folder.c_str(), shortName.data(), shortSize);
-    if (n == 0 || n >= shortSize) return std::nullopt;
-    shortName.resize(n);
-    return codePageText(shortName);
+    return codePagePath(path.substr(0, cut));
 }
 
 #else

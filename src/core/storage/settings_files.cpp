@@ -5,6 +5,10 @@
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+
 namespace morvane {
 
 std::string exePathFileOf(const std::string& programDir) {
@@ -16,7 +20,7 @@ void saveExePath(const std::string& programDir, const std::string& exePath) {
 }
 
 std::string readExePath(const std::string& programDir) {
-    return loadFile(exePathFileOf(programDir), kValueFileCap);
+    return loadOwnFile(exePathFileOf(programDir), kValueFileCap);
 }
 
 std::string runnerFileOf(const std::string& programDir) {
@@ -28,7 +32,12 @@ void saveRunner(const std::string& programDir, const std::string& runner) {
 }
 
 std::string readRunner(const std::string& programDir) {
-    return loadFile(runnerFileOf(programDir), kValueFileCap);
+    std::string runner = loadOwnFile(runnerFileOf(programDir), kValueFileCap);
+    // Written by hand (echo wine > runner.set), the file ends in a line end
+    // that no command means.
+    while (!runner.empty() && (runner.back() == '\n' || runner.back() == '\r'))
+        runner.pop_back();
+    return runner;
 }
 
 std::string otherSettingsFileOf(const std::string& programDir) {
@@ -47,12 +56,19 @@ void saveOtherSettings(const std::string& programDir, const OtherSettings& setti
 OtherSettingsRead readOtherSettings(const std::string& programDir) {
     std::string text;
     try {
-        text = loadFile(otherSettingsFileOf(programDir), kValueFileCap);
+        text = loadOwnFile(otherSettingsFileOf(programDir), kValueFileCap);
     } catch (const FileError& e) {
         if (!e.missing()) throw;
         return {}; // every field empty
     }
-    return otherSettingsFromText(std::move(text));
+    try {
+        return otherSettingsFromText(std::move(text));
+    } catch (const std::bad_alloc&) {
+        // Unread for want of memory: kept, as any file that cannot be read.
+        const std::string reason = std::strerror(ENOMEM);
+        throw FileError("cannot read " + otherSettingsFileOf(programDir) + ": " + reason, false,
+                        reason);
+    }
 }
 
 OtherSettingsRead otherSettingsFromText(std::string text) {

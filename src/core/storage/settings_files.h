@@ -10,13 +10,16 @@ inline constexpr const char* kOtherSettingsFile = "other.set";
 inline constexpr const char* kDefaultExeName = "morvane.exe";
 inline constexpr const char* kRunnerFile = "runner.set";
 
+// Every reader below refuses a file that is not the player's own with
+// NotOwnFileError, as one that cannot be read.
+
 // exepath.set holds the executable path and nothing else: no quotes, no line end.
 std::string exePathFileOf(const std::string& programDir);
 void saveExePath(const std::string& programDir, const std::string& exePath); // throws FileError
 std::string readExePath(const std::string& programDir);                      // throws FileError
 
 // runner.set holds the command that starts the game off Windows (wine, say),
-// bare as exepath.set holds its path.
+// bare as exepath.set holds its path; line ends at its end are no part of it.
 std::string runnerFileOf(const std::string& programDir);
 void saveRunner(const std::string& programDir, const std::string& runner); // throws FileError
 std::string readRunner(const std::string& programDir);                     // throws FileError

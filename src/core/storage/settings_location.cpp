@@ -1,5 +1,7 @@
 #include "storage/settings_location.h"
 
+#include "storage/long_path.h"
+#include "storage/ownership.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 #include "storage/text_file.h"
@@ -15,8 +17,10 @@
 #else
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 // Where an installed launcher's readme lies below its prefix, as the build installs it.
@@ -38,10 +42,29 @@ bool isDirectory(const std::string& path) {
 #endif
 }
 
+// Anything at that name, a link or a file that cannot be read included.
+bool isThere(const std::string& path) {
+#ifdef _WIN32
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+#endif
+}
+
 #ifndef _WIN32
 bool isFile(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// PREFIX/bin to PREFIX/share/doc/morvane-launcher, spelled as the program
+// folder is; nothing for a folder not named bin.
+std::optional<std::string> installedDocs(const std::string& programDir) {
+    const std::size_t cut = programDir.find_last_of('/');
+    if (cut == std::string::npos || programDir.compare(cut + 1, std::string::npos, "bin") != 0)
+        return std::nullopt;
+    return programDir.substr(0, cut) + "/" MORVANE_DOC_SUBDIR;
 }
 #endif
 
@@ -57,11 +80,17 @@ std::optional<std::string> processEnvironment(const char* name) {
     const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
     if (n == 0 || n >= size) return std::nullopt;
     value.resize(n);
-    // A folder the code page cannot spell is no folder the launcher can name.
-    return codePageText(value);
+    // Only paths are read here (APPDATA): one the code page cannot spell is
+    // named by its short form, as a look-alike would be another folder.
+    return codePagePath(value);
 }
 
-std::optional<std::string> perUserSettingsDirectory(const EnvironmentLookup& env) {
+std::optional<std::string> passwordDatabaseHome() {
+    return std::nullopt;
+}
+
+std::optional<std::string> perUserSettingsDirectory(const EnvironmentLookup& env,
+                                                    const HomeLookup&) {
     const std::optional<std::string> appData = env("APPDATA");
     if (!appData || appData->empty() || isRelativePath(*appData)) return std::nullopt;
     return childPath(*appData, kSettingsFolderName);
@@ -77,8 +106,9 @@ bool mayWriteIn(const std::string& directory) {
                   static_cast<unsigned long long>((std::uint64_t{rd()} << 32) ^ rd()));
     const std::string probe =
         childPath(directory, std::string(".write-test~") + random + ".saving");
-    const HANDLE file = CreateFileA(
-        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // Its name may take a folder the system accepts past MAX_PATH.
+    const HANDLE file = CreateFileW(
+        unlimitedPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
@@ -87,12 +117,16 @@ bool mayWriteIn(const std::string& directory) {
 
 void makeDirectories(const std::string& directory) {
     // Every folder on the way, from the first one below the root or drive;
-    // those that cannot be made are told by the last step.
-    for (std::size_t at = findCharacter(directory, "\\/"); at != std::string::npos;) {
-        if (at > 0 && directory[at - 1] != ':' && directory[at - 1] != '\\')
+    // those that cannot be made are told by the last step. The name walks
+    // by characters: a double-byte one may end in the byte of a backslash.
+    char before = '\0'; // the character before, when it is a single byte
+    for (std::size_t at = 0; at < directory.size();) {
+        const std::size_t length = characterLength(directory, at);
+        const char c = length == 1 ? directory[at] : '\0';
+        if ((c == '\\' || c == '/') && at > 0 && before != ':' && before != '\\')
             CreateDirectoryA(directory.substr(0, at).c_str(), nullptr);
-        const std::size_t next = findCharacter(std::string_view(directory).substr(at + 1), "\\/");
-        at = next == std::string::npos ? next : at + 1 + next;
+        before = c;
+        at += length;
     }
     if (!CreateDirectoryA(directory.c_str(), nullptr) && !isDirectory(directory)) {
         const DWORD err = GetLastError();
@@ -109,14 +143,36 @@ std::optional<std::string> processEnvironment(const char* name) {
     return std::string(value);
 }
 
-std::optional<std::string> perUserSettingsDirectory(const EnvironmentLookup& env) {
+std::optional<std::string> passwordDatabaseHome() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(1024);
+    int err;
+    while ((err = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) ==
+               ERANGE &&
+           buffer.size() < (std::size_t{1} << 20))
+        buffer.resize(buffer.size() * 2);
+    if (err != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/') return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
+std::optional<std::string> homeDirectory(const EnvironmentLookup& env,
+                                         const HomeLookup& databaseHome) {
+    // Started without an environment (env -i, some service managers), the
+    // account still has its home.
+    if (auto home = env("HOME"); home && !home->empty() && !isRelativePath(*home)) return home;
+    return databaseHome ? databaseHome() : std::nullopt;
+}
+
+std::optional<std::string> perUserSettingsDirectory(const EnvironmentLookup& env,
+                                                    const HomeLookup& databaseHome) {
     // A relative XDG_CONFIG_HOME is invalid and to be ignored, as the base
     // directory rules say.
     if (const auto config = env("XDG_CONFIG_HOME");
         config && !config->empty() && !isRelativePath(*config))
         return childPath(*config, kSettingsFolderName);
-    const auto home = env("HOME");
-    if (!home || home->empty() || isRelativePath(*home)) return std::nullopt;
+    const auto home = homeDirectory(env, databaseHome);
+    if (!home) return std::nullopt;
     return childPath(childPath(*home, ".config"), kSettingsFolderName);
 }
 
@@ -141,15 +197,55 @@ void makeDirectories(const std::string& directory) {
 
 #endif
 
-SettingsLocation settingsLocation(const std::string& programDir, bool programDirWritable,
-                                  const EnvironmentLookup& env) {
-    if (!programDirWritable)
-        if (auto perUser = perUserSettingsDirectory(env)) return {std::move(*perUser), true};
-    return {programDir, false};
+bool isInstalledLayout(const std::string& programDir) {
+#ifdef _WIN32
+    (void)programDir;
+    return false;
+#else
+    const auto docs = installedDocs(programDir);
+    return docs && isDirectory(*docs);
+#endif
+}
+
+ProgramFolder programFolder(const std::string& programDir) {
+    const std::string folder = programDir.empty() ? std::string(1, kSeparator) : programDir;
+    return {mayWriteIn(folder), !notOwnReason(folder), isInstalledLayout(programDir)};
+}
+
+SettingsLocation settingsLocation(const std::string& programDir, const ProgramFolder& folder,
+                                  const EnvironmentLookup& env, const HomeLookup& databaseHome) {
+    // Root too: a package's folder never takes a player's files, which its
+    // removal would leave behind.
+    const bool portable = folder.writable && folder.own && !folder.installed;
+    if (!portable) {
+        if (auto perUser = perUserSettingsDirectory(env, databaseHome)) {
+            SettingsLocation out{std::move(*perUser), true, {}};
+#ifndef _WIN32
+            // Windows cannot tell who else may write there.
+            if (folder.own && !folder.installed && !folder.writable) out.readFallback = programDir;
+#endif
+            return out;
+        }
+    }
+    return {programDir, false, {}};
 }
 
 SettingsLocation settingsLocation(const std::string& programDir) {
-    return settingsLocation(programDir, mayWriteIn(programDir), processEnvironment);
+    return settingsLocation(programDir, programFolder(programDir), processEnvironment);
+}
+
+std::string directoryToRead(const std::string& settingsDir, const std::string& readFallback,
+                            const char* name) {
+    if (isThere(joinPath(settingsDir, name)) || !fallbackHas(readFallback, name))
+        return settingsDir;
+    return readFallback;
+}
+
+bool fallbackHas(const std::string& readFallback, const char* name) {
+    if (readFallback.empty()) return false;
+    const std::string there = joinPath(readFallback, name);
+    // One that is not the player's own counts as none at all.
+    return isThere(there) && !notOwnReason(there);
 }
 
 std::string readmeDirectory(const std::string& programDir, const std::string& readmeName,
@@ -159,14 +255,10 @@ std::string readmeDirectory(const std::string& programDir, const std::string& re
     (void)perUser;
     return programDir;
 #else
-    const std::size_t cut = programDir.find_last_of('/');
-    if (cut == std::string::npos || programDir.compare(cut + 1, std::string::npos, "bin") != 0)
-        return programDir;
-    if (isFile(joinPath(programDir, readmeName))) return programDir;
-    // PREFIX/bin to PREFIX/share/doc/morvane-launcher, spelled as the
-    // program folder is, so the window's caption names the real path.
-    const std::string docs = programDir.substr(0, cut) + "/" MORVANE_DOC_SUBDIR;
-    if (perUser || isFile(joinPath(docs, readmeName))) return docs;
+    const auto docs = installedDocs(programDir);
+    if (!docs || isFile(joinPath(programDir, readmeName))) return programDir;
+    // Spelled as the program folder is, so the window's caption names the real path.
+    if (perUser || isFile(joinPath(*docs, readmeName))) return *docs;
     return programDir;
 #endif
 }

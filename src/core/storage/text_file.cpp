@@ -1,7 +1,10 @@
 #include "storage/text_file.h"
 
 #include "storage/directory_listing.h"
+#include "storage/long_path.h"
+#include "storage/ownership.h"
 #include "storage/paths.h"
+#include "storage/program_dir.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,12 +13,14 @@
 #include <cstring>
 #include <new>
 #include <random>
+#include <thread>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -69,6 +74,23 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+// How long a lock is waited for: a save of the largest favourites file
+// takes well under a second, a held lock beyond this is not a save.
+constexpr auto kLockWait = std::chrono::seconds(10);
+
+// Waits for `tryOnce` to take the lock, a little longer between tries; false
+// once kLockWait has passed.
+template <typename Try> bool waitForLock(Try tryOnce) {
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::milliseconds(1);
+    while (!tryOnce()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 } // namespace
 
 bool isSaveTemporaryName(std::string_view name) {
@@ -113,7 +135,9 @@ struct HandleGuard {
     }
 };
 
-std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut,
+                       bool ownOnly = false) {
+    (void)ownOnly; // every file is the player's own here
     // Shared for delete too, so that another launcher's save may replace
     // the file while this one reads it.
     const HandleGuard file{CreateFileA(path.c_str(), GENERIC_READ,
@@ -157,13 +181,43 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
 
 } // namespace
 
+FolderLock::FolderLock(const std::string& directory) : handle_(INVALID_HANDLE_VALUE) {
+    // Never renamed; shared with no one, so a second launcher's open waits
+    // for this one's close, which also deletes it.
+    const std::wstring path = unlimitedPath(joinPath(directory, ".settings.lock"));
+    DWORD err = 0;
+    const bool taken = waitForLock([&] {
+        handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle_ != INVALID_HANDLE_VALUE) return true;
+        err = GetLastError();
+        // Open in another launcher: wait.
+        if (err == ERROR_SHARING_VIOLATION) return false;
+        // Denied while the file is there: on its way out after another's
+        // close. Denied with no file: a folder that cannot be written, which
+        // has no lock to wait for; the save that follows reports it.
+        return err != ERROR_ACCESS_DENIED ||
+               (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                GetLastError() != ERROR_ACCESS_DENIED);
+    });
+    if (!taken) throwError("cannot lock", directory, err);
+}
+
+FolderLock::~FolderLock() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+}
+
 void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
+    // The temporary's name is longer than the target's: it may need the form
+    // without the MAX_PATH limit where the target does not.
     std::string tmp;
+    std::wstring wideTmp;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 8 && h == INVALID_HANDLE_VALUE; ++attempt) {
         tmp = newTemporaryPath(path);
-        h = CreateFileA(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
-                        nullptr);
+        wideTmp = unlimitedPath(tmp);
+        h = CreateFileW(wideTmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                        FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (h == INVALID_HANDLE_VALUE) throwLastError("cannot create", tmp);
@@ -182,14 +236,14 @@ void saveFile(const std::string& path, std::string_view bytes, std::string_view 
     DWORD err = ok ? 0 : GetLastError();
     CloseHandle(h);
     if (ok) {
-        SetFileAttributesA(tmp.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesW(wideTmp.c_str(), FILE_ATTRIBUTE_NORMAL);
         // Refuses a read-only target, so a file the user protected stays.
-        ok = MoveFileExA(tmp.c_str(), path.c_str(),
+        ok = MoveFileExW(wideTmp.c_str(), wideText(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         if (!ok) err = GetLastError();
     }
     if (!ok) {
-        DeleteFileA(tmp.c_str());
+        DeleteFileW(wideTmp.c_str());
         throwError("cannot save", path, err);
     }
 }
@@ -204,15 +258,15 @@ void removeStaleTemporaries(const std::string& directory, const NameList& tempor
     const std::uint64_t limit = static_cast<std::uint64_t>(age.count()) * 10000000u;
     for (const std::string_view name : temporaries) {
         if (!isSaveTemporaryName(name)) continue;
-        const std::string path = childPath(directory, name);
+        const std::wstring path = unlimitedPath(childPath(directory, name));
         WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
             (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         // A temporary written after `now` was taken is young, not stale.
         const std::uint64_t now = ticks(nowFt);
         const std::uint64_t written = ticks(data.ftLastWriteTime);
-        if (written < now && now - written > limit) DeleteFileA(path.c_str());
+        if (written < now && now - written > limit) DeleteFileW(path.c_str());
     }
 }
 
@@ -248,7 +302,8 @@ struct FdGuard {
     }
 };
 
-std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut,
+                       bool ownOnly = false) {
     // Not blocking, so that a named pipe in the file's place cannot stall the open.
     const FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0) throwError("cannot open", path, errno);
@@ -259,6 +314,9 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
         throw FileError("cannot read " + path + ": Not a regular file", false,
                         "Not a regular file");
     }
+    // Told of the file that was opened, so a link cannot swap it in between.
+    if (ownOnly)
+        if (const auto reason = notOwnReason(path, file.fd)) throw NotOwnFileError(path, *reason);
     if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
         throwError("cannot read", path, EFBIG);
     std::string out;
@@ -306,20 +364,47 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
+// As many links in a row as Linux follows itself.
+constexpr int kMaxLinks = 40;
+
+// The file a save of `path` replaces: `path` itself, or for a symbolic link
+// (settings kept in a synced folder) the file at the end of its chain, so
+// that the link stays and what it points to gets the bytes. A relative link
+// is taken from the folder of the link. A link to nothing yet names the file
+// the save makes.
+std::string saveTarget(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (hops == kMaxLinks) throwError("cannot save", path, ELOOP);
+        char link[4096];
+        const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n < 0) throwError("cannot save", path, errno);
+        if (n == 0 || static_cast<std::size_t>(n) == sizeof link)
+            throwError("cannot save", path, n == 0 ? ENOENT : ENAMETOOLONG);
+        const std::string_view to(link, static_cast<std::size_t>(n));
+        // A relative link goes on from the folder the link is in.
+        target.resize(to.front() == '/' ? 0 : nameStart(target));
+        target += to;
+    }
+}
+
 } // namespace
 
 void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
+    const std::string target = saveTarget(path);
     // rename() would replace a file whatever its own mode says; a file the
     // user may not write is kept instead.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         throwError("cannot save", path, errno);
 
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        tmp = newTemporaryPath(path);
+        tmp = newTemporaryPath(target);
         // 0666 is narrowed by the umask; a replaced file's mode is set below.
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     replacing ? 0600 : 0666);
@@ -342,12 +427,35 @@ void saveFile(const std::string& path, std::string_view bytes, std::string_view 
     if (err == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
     if (err == 0 && ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
         throwError("cannot save", path, err);
     }
-    syncDirectoryOf(path);
+    syncDirectoryOf(target);
+}
+
+FolderLock::FolderLock(const std::string& directory)
+    : fd_(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    // A folder that cannot be opened cannot be saved in either: the save
+    // reports that.
+    if (fd_ < 0) return;
+    int err = 0;
+    const bool taken = waitForLock([&] {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        err = errno;
+        // Held by another (or a signal came): try again. Any other failure
+        // means a file system without such locks.
+        return err != EWOULDBLOCK && err != EINTR;
+    });
+    if (!taken) {
+        ::close(fd_);
+        throwError("cannot lock", directory, err);
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_); // and the lock goes with it
 }
 
 namespace {
@@ -411,6 +519,15 @@ std::string loadFile(const std::string& path, std::size_t cap) {
 std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut) {
     if (cut) *cut = false;
     return readCapped(path, cap, true, cut);
+}
+
+std::string loadOwnFile(const std::string& path, std::size_t cap) {
+    return readCapped(path, cap, false, nullptr, true);
+}
+
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
+    if (cut) *cut = false;
+    return readCapped(path, cap, true, cut, true);
 }
 
 } // namespace morvane

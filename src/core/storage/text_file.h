@@ -25,6 +25,13 @@ class FileError : public std::runtime_error {
     std::string reason_;
 };
 
+// A settings file that is there but not the player's own (see ownership.h).
+class NotOwnFileError : public FileError {
+  public:
+    NotOwnFileError(const std::string& path, const std::string& reason)
+        : FileError("cannot read " + path + ": " + reason, false, reason) {}
+};
+
 // How much of a file the launcher reads at most. The settings files and the
 // presets hold a few values of at most 32,767 characters each (up to three
 // bytes per character); a mebibyte holds nine such values with room to spare.
@@ -42,15 +49,47 @@ std::string loadFile(const std::string& path, std::size_t cap);
 // followed. Throws FileError as loadFile does, except for the size.
 std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
 
+// The same for a settings file, which must also be the player's own (see
+// ownership.h): one that is not throws NotOwnFileError with the reason why.
+std::string loadOwnFile(const std::string& path, std::size_t cap);
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
+
 // Replaces the file with exactly `bytes`, atomically: the bytes go to a hidden
 // temporary of their own beside the target (created exclusively, so saves of
 // the same file by two launchers never share one), are flushed, and the
 // temporary is renamed over the target. A new file gets 0666 less the umask,
 // a replaced one keeps its mode; a file the user may not write is not
-// replaced. On failure the old file is untouched and the temporary removed.
+// replaced. A symbolic link stays: the file it points to (through a chain
+// of links, each relative one from its own folder) is the one replaced, with
+// the temporary beside it; a link to nothing yet makes that file. On failure
+// the old file is untouched and the temporary removed.
 // Throws FileError. The file holds `bytes` and then `more`: a long text with
 // a little appended is written without a copy of the whole.
 void saveFile(const std::string& path, std::string_view bytes, std::string_view more = {});
+
+// An advisory lock on the files of one folder, held while it lives: two
+// launchers that read a file, change it and save it (a favourite appended)
+// take turns instead of one saving over the other's change. A save renames
+// a new file over the old one, so the lock is not on the file itself: on
+// POSIX it is on the folder, on Windows a hidden lock file in it, open for
+// one process at a time and gone with the last handle. Where the system has
+// no such locks the work goes on without one. Throws FileError when another
+// process holds the lock for longer than a save could take (seconds), so
+// that a launcher of another user that keeps it never hangs this one.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& directory);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+#ifdef _WIN32
+    void* handle_;
+#else
+    int fd_;
+#endif
+};
 
 // True for the name of a temporary that saveFile makes.
 bool isSaveTemporaryName(std::string_view name);

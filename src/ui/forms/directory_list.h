@@ -4,6 +4,11 @@
 
 namespace morvane {
 
+// The rows above a directory's entries: its root ("/", "C:\", "\\server\share\",
+// "\\?\C:\") and each directory below it down to the directory itself, each
+// as a full path.
+QStringList directoryAncestry(const QString& path);
+
 // A directory list: the open directory with the directories above it, then
 // its sub-directories. A double-click opens an entry; a single click only
 // highlights it.

@@ -20,8 +20,9 @@ FileList::FileList(QWidget* parent) : QListView(parent), names_(new NameListMode
 }
 
 bool FileList::setDirectory(const QString& directory) {
-    const std::string dir = toLocal(directory);
-    auto names = listPresets(dir);
+    // A folder the code page cannot spell is one the list cannot open.
+    const std::optional<std::string> dir = localText(directory);
+    auto names = dir ? listPresets(*dir) : std::nullopt;
     if (!names) return false;
     setDirectory(directory, std::move(*names));
     return true;

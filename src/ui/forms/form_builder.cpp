@@ -8,6 +8,7 @@
 #include "forms/picture_button.h"
 #include "forms/window_style.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -108,6 +109,10 @@ Form buildForm(QWidget* client, const WindowLayout& layout) {
             if (c.kind == ControlKind::WrappedLabel) label->setWordWrap(true);
             if (c.kind == ControlKind::Label) fitCaption(label, caption, twips(c.width));
         }
+        // Buttons and check boxes too: a push button clips a caption that is
+        // too long at both ends, a picture button elides its middle.
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            fitCaption(button, caption, captionRoom(button));
         if (c.accessible) w->setAccessibleName(translated(c.accessible));
         form.add(w);
     }

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace morvane {
@@ -34,8 +36,11 @@ class KeyFilter : public QObject {
 } // namespace
 
 void pressButtonsOnReturn(QWidget* window) {
+    // Only push and picture buttons are pressed. A check box is changed by
+    // Space alone: Return on it is taken here, so nothing else acts on it.
     auto* filter = new KeyFilter(window, Qt::Key_Return, [](QObject* watched) {
-        auto* button = qobject_cast<QAbstractButton*>(watched);
+        QAbstractButton* button = qobject_cast<QPushButton*>(watched);
+        if (!button) button = qobject_cast<QToolButton*>(watched);
         if (button && button->isEnabled()) button->click();
     });
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>())

@@ -13,6 +13,8 @@ void NameListModel::setNames(NameList names) {
 }
 
 void NameListModel::append(std::string_view name) {
+    // Room first: out of memory, the list stays as it was and the views with it.
+    names_.reserve(names_.size() + 1, names_.byteSize() + name.size());
     const int at = rowCount();
     beginInsertRows(QModelIndex(), at, at);
     names_.push_back(name);
@@ -20,7 +22,9 @@ void NameListModel::append(std::string_view name) {
 }
 
 int NameListModel::row(const QString& text) const {
-    const std::size_t at = names_.find(toLocal(text));
+    // Text the code page cannot spell is no name the list can hold.
+    const std::optional<std::string> bytes = localText(text);
+    const std::size_t at = bytes ? names_.find(*bytes) : names_.size();
     return at == names_.size() ? -1 : static_cast<int>(at);
 }
 
@@ -51,7 +55,9 @@ QModelIndexList NameListModel::match(const QModelIndex& start, int role, const Q
         start.parent().isValid())
         return QAbstractListModel::match(start, role, value, hits, flags);
     const QString wanted = value.toString();
-    const std::string bytes = toLocal(wanted);
+    const std::optional<std::string> local = localText(wanted);
+    if (!local) return {};
+    const std::string& bytes = *local;
     // Only a text that its bytes give back can be found by them.
     if (fromLocal(bytes) != wanted)
         return QAbstractListModel::match(start, role, value, hits, flags);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "storage/name_list.h"
+#include "storage/text_file.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +13,21 @@ namespace morvane {
 // Text crosses between Qt and core here only: core holds the system's 8-bit
 // text. Any bytes come back unchanged from fromLocal and toLocal, also names
 // and settings that are not valid in the system's encoding.
+//
+// Typed text may hold a character the system's code page has no bytes for
+// (a Polish name in code page 1252). A look-alike in its place would name
+// another file or folder, so such text has no bytes at all: localText gives
+// nothing, and toLocal throws NotLocalText, a FileError, so that an
+// operation that cannot write or read a file fails in its own way.
+std::optional<std::string> localText(const QString& s);
 std::string toLocal(const QString& s);
 QString fromLocal(std::string_view s);
 QStringList fromLocal(const NameList& list);
+
+class NotLocalText : public FileError {
+  public:
+    NotLocalText();
+};
 
 // Qt hands out paths with "/" (dialogs, QDir, QStorageInfo); the launcher
 // shows and stores the platform's own separator. Every such path goes

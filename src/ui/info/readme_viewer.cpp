@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <algorithm>
+#include <new>
 
 namespace morvane {
 
@@ -85,34 +87,71 @@ ReadmeViewer* ReadmeViewer::open(QWidget* parent, Prompts& prompts, const QStrin
 bool ReadmeViewer::load() {
     const QString path = joinPath(programDir_, QString::fromLatin1(kReadmeFile));
     setWindowTitle(path);
+    const auto unreadable = [&] {
+        prompts_.message(this, tr("Error! %1 not found").arg(path), tr("Error!"),
+                         MessageIcon::Stop);
+        close();
+        return false;
+    };
     std::string bytes;
     try {
         // A readme past the cap is shown up to it.
         bytes = loadFileHead(toLocal(path), kReadmeCap);
     } catch (const FileError&) {
-        prompts_.message(this, tr("Error! %1 not found").arg(path), tr("Error!"),
-                         MessageIcon::Stop);
-        close();
-        return false;
+        return unreadable();
     }
-    // CR LF to one line end, in one pass over the bytes: QString::replace
-    // takes seconds on a text of many lines.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
-            bytes[kept++] = bytes[i];
-    bytes.resize(kept);
-    rtb_->setPlainText(fromLocal(bytes));
+    try {
+        text_ = fromLocal(bytes);
+        bytes = std::string();
+        crlf_.clear();
+        const QChar* c = text_.constData();
+        for (qsizetype i = 0; i + 1 < text_.size(); ++i)
+            if (c[i] == u'\r' && c[i + 1] == u'\n') crlf_.push_back(i);
+        // The box takes CR LF, a lone CR, LF and the paragraph separator each
+        // as one line end, and every other character as it is.
+        rtb_->setPlainText(text_);
+    } catch (const std::bad_alloc&) {
+        // No room for the text: as a readme that cannot be read.
+        text_.clear();
+        crlf_.clear();
+        rtb_->clear();
+        return unreadable();
+    }
     rtb_->moveCursor(QTextCursor::Start);
     return true;
 }
 
+qsizetype ReadmeViewer::shownStart(qsizetype index) const {
+    // A match beginning at the LF of a CR LF begins at that line end.
+    const auto before = std::lower_bound(crlf_.begin(), crlf_.end(), index) - crlf_.begin();
+    return index - before;
+}
+
+qsizetype ReadmeViewer::shownEnd(qsizetype index) const {
+    // A match ending on the CR of a CR LF takes that line end in.
+    const auto before = std::lower_bound(crlf_.begin(), crlf_.end(), index - 1) - crlf_.begin();
+    return index - before;
+}
+
+qsizetype ReadmeViewer::loadedIndex(qsizetype shown) const {
+    // The j-th CR LF is shown at crlf_[j] - j; those before `shown` count twice.
+    qsizetype low = 0;
+    auto high = static_cast<qsizetype>(crlf_.size());
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (crlf_[static_cast<std::size_t>(mid)] - mid < shown)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return shown + low;
+}
+
 void ReadmeViewer::copyAll() {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = rtb_->toPlainText();
     clipboard->clear();
-    clipboard->setText(text);
-    if (clipboard->text() != text)
+    clipboard->setText(text_);
+    if (clipboard->text() != text_)
         prompts_.message(this, tr("Error!"), tr("Error!"), MessageIcon::Exclamation);
 }
 
@@ -121,17 +160,17 @@ void ReadmeViewer::findText() {
     // An empty search (also a cancelled one) finds nothing and changes nothing.
     if (wanted.isEmpty()) return;
     QTextCursor cursor = rtb_->textCursor();
-    const QString all = rtb_->toPlainText();
-    int from = 0;
-    int length = static_cast<int>(all.size());
+    qsizetype from = 0;
+    qsizetype to = text_.size();
     if (cursor.hasSelection()) {
-        from = cursor.selectionStart();
-        length = cursor.selectionEnd() - from;
+        from = loadedIndex(cursor.selectionStart());
+        to = loadedIndex(cursor.selectionEnd());
     }
-    const auto at = QStringView(all).mid(from, length).indexOf(wanted, 0, Qt::CaseInsensitive);
+    const auto at = QStringView(text_).mid(from, to - from).indexOf(wanted, 0, Qt::CaseInsensitive);
     if (at < 0) return;
-    cursor.setPosition(from + static_cast<int>(at));
-    cursor.setPosition(from + static_cast<int>(at + wanted.size()), QTextCursor::KeepAnchor);
+    cursor.setPosition(static_cast<int>(shownStart(from + at)));
+    cursor.setPosition(static_cast<int>(shownEnd(from + at + wanted.size())),
+                       QTextCursor::KeepAnchor);
     rtb_->setTextCursor(cursor);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <vector>
 
 class QPlainTextEdit;
 
@@ -25,10 +27,21 @@ class ReadmeViewer : public QMainWindow {
   private:
     ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent);
     bool load();
+    // Between the text as loaded and the places of the box, which shows
+    // each CR LF as one line end.
+    qsizetype shownStart(qsizetype index) const;
+    qsizetype shownEnd(qsizetype index) const;
+    qsizetype loadedIndex(qsizetype shown) const;
 
     Prompts& prompts_;
     QString programDir_;
     QPlainTextEdit* rtb_;
+    // The readme's text exactly as read, which copy and find use: the box's
+    // own text has no-break spaces and line separators turned into blanks
+    // and line ends.
+    QString text_;
+    // Where each CR LF of text_ begins.
+    std::vector<qsizetype> crlf_;
 };
 
 } // namespace morvane

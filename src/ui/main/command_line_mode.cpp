@@ -3,6 +3,7 @@
 #include "forms/prompts.h"
 #include "forms/text_conversion.h"
 #include "main/main_window.h"
+#include "main/qt_paths.h"
 #include "main/translation.h"
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
@@ -16,6 +17,8 @@
 #include <string_view>
 #ifdef _WIN32
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 #endif
 
 namespace morvane {
@@ -23,7 +26,9 @@ namespace morvane {
 namespace {
 
 void write(std::FILE* stream, const QString& text) {
-    const std::string bytes = toLocal(text);
+    // Only shown, never a name: a look-alike for a character the console's
+    // code page lacks does no harm here.
+    const std::string bytes = localText(text).value_or(text.toLocal8Bit().toStdString());
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
@@ -66,7 +71,35 @@ void useParentConsole() {
 }
 #endif
 
+// The arguments as the system's bytes: any name of a preset reaches its
+// file. Windows makes argv from the wide command line with look-alikes for
+// what the code page lacks ("\u0141\u00f3d\u017a" as "Lodz", another preset),
+// so there the arguments come from the wide line, and such a name is
+// refused by the load.
+QStringList systemArguments(int argc, char** argv) {
+#ifdef _WIN32
+    if (auto wide = commandLineArguments(GetCommandLineW()); wide.size() == argc) return wide;
+#endif
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fromLocal(std::string(argv[i])));
+    return arguments;
+}
+
 } // namespace
+
+#ifdef _WIN32
+QStringList commandLineArguments(const wchar_t* line) {
+    QStringList out;
+    int count = 0;
+    LPWSTR* split = CommandLineToArgvW(line, &count);
+    if (!split) return out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(QString::fromWCharArray(split[i]));
+    LocalFree(split);
+    return out;
+}
+#endif
 
 bool wantsCommandLine(int argc, char** argv) {
     // Qt's options for every widget program, with a value and without.
@@ -104,14 +137,22 @@ int runCommandLine(int& argc, char** argv) {
         if (type == QtCriticalMsg || type == QtFatalMsg) write(stderr, text + QLatin1Char('\n'));
     });
     const std::optional<std::string> programDir = programDirectory();
-    // No window is ever shown: no display is needed, nor used when there is
-    // one. Qt gets an argument list of its own, so that it takes nothing
-    // from the player's (a preset may be named -reverse), and the platform
-    // is not set in the environment the game inherits.
+    if (programDir) keepQtToOwnFolders(*programDir);
+#ifdef _WIN32
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+#else
     char platformOption[] = "-platform";
     char offscreen[] = "offscreen";
     int qtArgc = 3;
     char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+#endif
+    // No window is ever shown: no display is needed, nor used when there is
+    // one (on Windows the windows platform needs none either, and it is the
+    // one the launcher ships with). Qt gets an argument list of its own, so
+    // that it takes nothing from the player's (a preset may be named
+    // -reverse), and the platform is not set in the environment the game
+    // inherits.
     QApplication app(qtArgc, qtArgv);
     QCoreApplication::setApplicationName(QStringLiteral("morvane-launcher"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
@@ -139,10 +180,7 @@ int runCommandLine(int& argc, char** argv) {
     parser.addOption(preset);
     parser.addOption(print);
 
-    // The arguments as the system's bytes: any name of a preset reaches its file.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.push_back(fromLocal(std::string(argv[i])));
+    QStringList arguments = systemArguments(argc, argv);
     if (!parser.parse(arguments)) return usageError(parser.errorText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         write(stdout, parser.helpText());
@@ -174,10 +212,17 @@ int runCommandLine(int& argc, char** argv) {
     // there until a file is written.
     const SettingsLocation settings = settingsLocation(*programDir);
     MainWindow window(fromLocal(*programDir), fromLocal(settings.directory), prompts);
+    window.setReadFallback(fromLocal(settings.readFallback));
     window.loadSettings();
     if (parser.isSet(preset) && !window.loadNamedPreset(parser.value(preset))) return 1;
     if (parser.isSet(print)) {
-        write(stdout, window.previewLine() + QLatin1Char('\n'));
+        const std::optional<QString> line = window.previewLine();
+        if (!line) {
+            prompts.message(nullptr, MainWindow::tr("Error! Bad exe filename, or invalid values!"),
+                            {}, MessageIcon::Stop);
+            return 1;
+        }
+        write(stdout, *line + QLatin1Char('\n'));
         return 0;
     }
     return window.startGame() ? 0 : 1;

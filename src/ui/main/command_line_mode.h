@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace morvane {
 
 // The launcher started with arguments, as scripts and shortcuts start it:
@@ -13,5 +15,11 @@ int runCommandLine(int& argc, char** argv);
 // manager restarts a program as "PROGRAM -session ID"; "-style NAME") the
 // window opens as it always has, and Qt takes them.
 bool wantsCommandLine(int argc, char** argv);
+
+#ifdef _WIN32
+// A command line split into its arguments as Windows splits it, each whole
+// in every character, whatever the code page.
+QStringList commandLineArguments(const wchar_t* line);
+#endif
 
 } // namespace morvane

@@ -5,8 +5,10 @@
 #include "info/web_link.h"
 #include "main/command_line_mode.h"
 #include "main/main_window.h"
+#include "main/qt_paths.h"
 #include "main/startup_read_ahead.h"
 #include "main/translation.h"
+#include "main/window_system.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
@@ -15,6 +17,10 @@
 #endif
 
 #include <QApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,11 +28,21 @@
 int main(int argc, char* argv[]) {
     // The launcher's own options are for scripts and shortcuts: no window,
     // no read-ahead.
-    if (morvane::wantsCommandLine(argc, argv)) return morvane::runCommandLine(argc, argv);
+    if (morvane::wantsCommandLine(argc, argv)) {
+        try {
+            return morvane::runCommandLine(argc, argv);
+        } catch (const std::bad_alloc&) {
+            // A script gets a line and a failure, not a core dump.
+            std::fprintf(stderr, "%s\n", std::strerror(ENOMEM));
+            return 1;
+        }
+    }
 
     // The folder as the system names it: a name that is not valid text in
     // its encoding still names that folder, through toLocal and fromLocal.
     const std::optional<std::string> programDir = morvane::programDirectory();
+    // Before any thread and before Qt looks for its plugins.
+    if (programDir) morvane::keepQtToOwnFolders(*programDir);
     // Decided once: beside the program when the launcher may write there,
     // else in the per-user folder, which is made only when a file is written.
     const morvane::SettingsLocation settings =
@@ -34,12 +50,16 @@ int main(int argc, char* argv[]) {
     // The reading of the load sequence starts now, beside Qt's start-up.
     std::optional<morvane::StartupReadAhead> readAhead;
     try {
-        if (programDir) readAhead.emplace(settings.directory);
+        if (programDir) readAhead.emplace(settings.directory, settings.readFallback);
     } catch (const std::system_error&) {
         // No threads to be had: the load sequence reads everything itself.
         readAhead.reset();
+    } catch (const std::bad_alloc&) {
+        readAhead.reset(); // nor memory for them
     }
+    morvane::WindowSystemWatch windowSystem(argc, argv);
     QApplication app(argc, argv);
+    windowSystem.connected();
     morvane::applyLauncherFont();
 
     morvane::Translation translation(programDir);
@@ -60,6 +80,7 @@ int main(int argc, char* argv[]) {
 
     morvane::MainWindow window(morvane::fromLocal(*programDir),
                                morvane::fromLocal(settings.directory), prompts);
+    window.setReadFallback(morvane::fromLocal(settings.readFallback));
     window.setUrlOpener(&morvane::openWithDesktop);
     if (readAhead) window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace morvane {
 
@@ -278,10 +279,12 @@ bool MainWindow::startGame() {
     std::string line;
     [[maybe_unused]] bool saved = false;
     try {
+        // Text the code page cannot spell fails the start before anything is written.
         line = toLocal(commandLine());
+        const std::string runner = toLocal(runner_);
         saveExePathFile();
         saved = true;
-        startDetached(line, toLocal(runner_));
+        startDetached(line, runner);
     } catch (const std::exception&) {
 #ifndef _WIN32
         if (saved && !namesRunner(toLocal(runner_)) && namesWindowsProgram(line)) {
@@ -297,8 +300,13 @@ bool MainWindow::startGame() {
     return true;
 }
 
-QString MainWindow::previewLine() const {
-    return fromLocal(lineThrough(toLocal(runner_), buildCommandLine(launchOptions())));
+std::optional<QString> MainWindow::previewLine() const {
+    try {
+        return fromLocal(lineThrough(toLocal(runner_), buildCommandLine(launchOptions())));
+    } catch (const NotLocalText&) {
+        // No line: "Run game!" would start nothing.
+        return std::nullopt;
+    }
 }
 
 void MainWindow::chooseRunner() {
@@ -310,8 +318,13 @@ void MainWindow::chooseRunner() {
 }
 
 void MainWindow::showCommandLine() {
-    const QString line = previewLine();
-    Frame4_->hide();
+    const std::optional<QString> shown = previewLine();
+    if (!shown) {
+        message(tr("Error! Bad exe filename, or invalid values!"));
+        return;
+    }
+    const QString& line = *shown;
+    if (Frame3_->isHidden()) focusBeforePreview_ = focusWidget();
     if (const auto wrap = previewWrap(line); wrap != Text4_->wordWrapMode()) {
         // Emptied first, so the old line is not laid out again in the new mode.
         Text4_->clear();
@@ -321,11 +334,27 @@ void MainWindow::showCommandLine() {
     Frame3_->move(twips(120), twips(120));
     Frame3_->show();
     Frame3_->raise();
+    // The preview has the focus, and the frames it covers leave the window
+    // while it is open: Tab never reaches a control the player cannot see,
+    // nor do Return and Space act on one.
+    Text4_->setFocus(Qt::OtherFocusReason);
+    for (QWidget* frame : {Frame4_, Frame1_, Frame2_})
+        frame->hide();
 }
 
 void MainWindow::hideCommandLine() {
+    for (QWidget* frame : {Frame1_, Frame2_, Frame4_})
+        frame->show();
+    if (Frame3_->isAncestorOf(focusWidget())) {
+        // Back where the player was when the preview opened, else on the
+        // button that opens it.
+        QWidget* back = focusBeforePreview_;
+        if (!back || !back->isVisibleTo(this) || !back->isEnabled() ||
+            !(back->focusPolicy() & Qt::TabFocus))
+            back = findChild<QWidget*>(QStringLiteral("Command7"));
+        back->setFocus(Qt::OtherFocusReason);
+    }
     Frame3_->hide();
-    Frame4_->show();
 }
 
 // ---- settings files, startup and shutdown ----
@@ -346,6 +375,10 @@ std::string MainWindow::settingsDirForWriting() const {
     return dir;
 }
 
+std::string MainWindow::readDirFor(const char* name) const {
+    return directoryToRead(settingsDir(), toLocal(readFallback_), name);
+}
+
 void MainWindow::saveExePathFile() {
     // A file that could not be read at start is kept as it is.
     if (keepExePathFile_) return;
@@ -354,11 +387,12 @@ void MainWindow::saveExePathFile() {
 
 void MainWindow::saveOtherSettingsFile() {
     if (keepOtherSettingsFile_) return;
-    OtherSettings s;
-    s.closeAfterStart = closeif_->isChecked();
-    s.gameDirectory = toLocal(Text5_->text());
-    s.presetDirectory = toLocal(File1_->directory());
     try {
+        // A game directory the code page cannot spell leaves the file as it was.
+        OtherSettings s;
+        s.closeAfterStart = closeif_->isChecked();
+        s.gameDirectory = toLocal(Text5_->text());
+        s.presetDirectory = toLocal(File1_->directory());
         saveOtherSettings(settingsDirForWriting(), s);
     } catch (const FileError&) {
         // A settings file that cannot be written is ignored without a message.
@@ -366,7 +400,7 @@ void MainWindow::saveOtherSettingsFile() {
 }
 
 void MainWindow::readExePathSetting() {
-    const QString path = fromLocal(readExePath(settingsDir()));
+    const QString path = fromLocal(readExePath(readDirFor(kExePathFile)));
     // Cut to fit the box, the path would be saved back shortened.
     if (path.size() > Text1_->maxLength())
         throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
@@ -374,8 +408,15 @@ void MainWindow::readExePathSetting() {
 }
 
 void MainWindow::cannotRead(const std::string& file, const FileError& error) {
+    // The folders may change while the box is open: what was read ahead when
+    // the program started is no longer what the load would find.
+    listsReadAheadStale_ = true;
     prompts_.message(this, tr("Cannot read %1: %2").arg(fromLocal(file), fromLocal(error.reason())),
                      programTitle(), MessageIcon::Exclamation);
+}
+
+StartupReadAhead* MainWindow::listsReadAhead() const {
+    return listsReadAheadStale_ ? nullptr : readAhead_;
 }
 
 void MainWindow::readRunnerSetting() {
@@ -384,11 +425,13 @@ void MainWindow::readRunnerSetting() {
         runner_ = fromLocal(readRunner(settingsDir()));
         runnerFileFound_ = true;
     } catch (const FileError& e) {
-        if (e.missing()) return;
         // Read as if it held nothing, and never written over in this session.
-        cannotRead(runnerFileOf(settingsDir()), e);
-        keepRunnerFile_ = true;
+        if (!e.missing()) {
+            cannotRead(runnerFileOf(settingsDir()), e);
+            return;
+        }
     }
+    keepRunnerFile_ = false;
 #endif
 }
 
@@ -405,21 +448,23 @@ void MainWindow::saveRunnerFile() {
 
 void MainWindow::readOtherSettingsSetting() {
     OtherSettingsRead read;
+    bool readable = true;
     try {
-        read = readOtherSettings(settingsDir());
+        read = readOtherSettings(readDirFor(kOtherSettingsFile));
     } catch (const FileError& e) {
         // Read as if it held nothing, and never written over in this session.
-        cannotRead(otherSettingsFileOf(settingsDir()), e);
-        keepOtherSettingsFile_ = true;
+        cannotRead(otherSettingsFileOf(readDirFor(kOtherSettingsFile)), e);
+        readable = false;
     }
     // A game directory too long for its box would come back shortened or
     // empty on the way out: the file counts as one that cannot be read.
     if (fromLocal(read.gameDirectory).size() > Text5_->maxLength()) {
-        cannotRead(otherSettingsFileOf(settingsDir()),
+        cannotRead(otherSettingsFileOf(readDirFor(kOtherSettingsFile)),
                    FileError("other.set: too long", false, std::strerror(EFBIG)));
-        keepOtherSettingsFile_ = true;
+        readable = false;
         read = {};
     }
+    if (unloaded_) return;
     if (read.closeAfterStart) closeif_->setChecked(*read.closeAfterStart);
     setWhole(Text5_, fromLocal(read.gameDirectory));
     // The list starts at the default preset directory and moves on to the
@@ -427,10 +472,12 @@ void MainWindow::readOtherSettingsSetting() {
     const QString stored = fromLocal(read.presetDirectory);
     const QString home = settingsDir_ + sep();
     const QString first = stored.isEmpty() ? home : stored;
-    if (auto ahead = readAhead_ ? readAhead_->presets(first) : std::nullopt)
-        File1_->setDirectory(first, std::move(*ahead));
+    StartupReadAhead* ahead = listsReadAhead();
+    if (auto names = ahead ? ahead->presets(first) : std::nullopt)
+        File1_->setDirectory(first, std::move(*names));
     else if (stored.isEmpty() || !File1_->setDirectory(stored))
         showDefaultPresets();
+    if (readable) keepOtherSettingsFile_ = false;
 }
 
 void MainWindow::showDefaultPresets() {
@@ -459,15 +506,21 @@ bool MainWindow::readSettings(Start start) {
     const bool window = start == Start::Window;
     setWindowTitle(programTitle() + QLatin1Char(' ') + QString::fromLatin1(kVersion));
     Text1_->setText(joinPath(programDir_, QString::fromLatin1(kDefaultExeName)));
+    // No way out writes a file the load has not read: the session may end
+    // while one of its messages is open. A file that was there but could
+    // not be read stays kept for the whole session.
+    keepExePathFile_ = keepOtherSettingsFile_ = keepRunnerFile_ = true;
     // The server list plays no part in a script's start.
     if (window) fillFavorites();
     try {
         readExePathSetting();
+        keepExePathFile_ = false;
     } catch (const FileError& e) {
         if (e.missing()) {
             // First start: a failed read left the default path in Text1; store
             // it and go no further. The preset list shows the default preset
             // directory, which the save has just made if it was not there.
+            keepExePathFile_ = false;
             if (window) {
                 try {
                     saveExePathFile();
@@ -477,17 +530,23 @@ bool MainWindow::readSettings(Start start) {
             }
             showDefaultPresets();
             readRunnerSetting();
+            if (unloaded_) return false;
+            // Not read at a first start; the first way out writes it.
+            keepOtherSettingsFile_ = false;
             if (window && !readAhead_) removeStaleTemporaries(settingsDir());
             return false;
         }
         // A file that is there but cannot be read is no first start: taking it
         // for one would write the default over the player's path.
-        cannotRead(exePathFileOf(settingsDir()), e);
-        keepExePathFile_ = true;
+        cannotRead(exePathFileOf(readDirFor(kExePathFile)), e);
+        // The window closed while the box was open: the load ends with it.
+        if (unloaded_) return false;
         Text1_->clear();
     }
     readOtherSettingsSetting();
+    if (unloaded_) return false;
     readRunnerSetting();
+    if (unloaded_) return false;
     // The read-ahead clears them on its threads; a script writes nothing before its start.
     if (window && !readAhead_) {
         removeStaleTemporaries(settingsDir());
@@ -537,17 +596,31 @@ void MainWindow::quit() {
 void MainWindow::fillFavorites() {
     Combo2_->clear();
     Combo2_->clearEditText();
-    StartupReadAhead::Favorites read;
-    if (readAhead_) {
-        read = readAhead_->favorites();
-    } else {
-        FavoritesSnapshot snapshot = readFavoritesSnapshot(settingsDir());
-        read = {std::move(snapshot.entries), snapshot.digest, snapshot.appendable};
+    try {
+        StartupReadAhead::Favorites read;
+        if (readAhead_) {
+            read = readAhead_->favorites();
+        } else {
+            FavoritesSnapshot snapshot = readFavoritesSnapshot(readDirFor(kFavoritesFile));
+            read = {std::move(snapshot.entries), snapshot.digest, snapshot.appendable,
+                    std::move(snapshot.notOwn)};
+        }
+        if (!read.notOwn.empty()) {
+            // Kept as it is, neither appended to nor deleted, for the whole session.
+            cannotRead(favoritesFileOf(readDirFor(kFavoritesFile)),
+                       FileError("favorites.lst: not own", false, read.notOwn));
+            keepFavoritesFile_ = true;
+        }
+        favoritesDigest_ = read.digest;
+        favoritesAppendable_ = read.appendable;
+        // An entry too long for the box could only be picked cut short; the file keeps it.
+        setEntries(Combo2_, fittingFavorites(std::move(read.entries)));
+    } catch (const std::bad_alloc&) {
+        // No room for the list: it stays empty, as for a file that cannot
+        // be read, and the next save reads the file again.
+        Combo2_->clear();
+        favoritesAppendable_ = false;
     }
-    favoritesDigest_ = read.digest;
-    favoritesAppendable_ = read.appendable;
-    // An entry too long for the box could only be picked cut short; the file keeps it.
-    setEntries(Combo2_, fittingFavorites(std::move(read.entries)));
     Combo2_->setCurrentIndex(-1);
     Combo2_->clearEditText();
 }
@@ -572,9 +645,16 @@ NameList MainWindow::fittingFavorites(NameList entries) const {
 }
 
 void MainWindow::saveFavorite() {
+    if (keepFavoritesFile_) return;
     const QString server = Combo2_->currentText();
     try {
-        const FavoritesAppend written = appendFavorite(settingsDirForWriting(), toLocal(server));
+        const std::string entry = toLocal(server);
+        const std::string dir = settingsDirForWriting();
+        // The list read from a read-only program folder is where the
+        // settings folder's own list starts.
+        if (const std::string from = readDirFor(kFavoritesFile); from != dir)
+            saveFile(favoritesFileOf(dir), loadOwnFile(favoritesFileOf(from), kFavoritesCap));
+        const FavoritesAppend written = appendFavorite(dir, entry);
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
         // A quote would end the entry early when the file is read; then the
@@ -582,20 +662,28 @@ void MainWindow::saveFavorite() {
         if (favoritesAppendable_ && written.before == favoritesDigest_ &&
             !server.contains(QLatin1Char('"'))) {
             favoritesDigest_ = written.after;
-            if (fitsFavoriteBox(server)) appendEntry(Combo2_, toLocal(server));
+            if (fitsFavoriteBox(server)) appendEntry(Combo2_, entry);
             Combo2_->setCurrentIndex(-1);
             Combo2_->clearEditText();
             return;
         }
     } catch (const FileError&) {
         // Nothing is reported; the list is filled again from the unchanged file.
+    } catch (const std::bad_alloc&) {
+        // The same when memory ran out on the way.
     }
     fillFavorites();
 }
 
 void MainWindow::clearFavoriteList() {
     try {
-        clearFavorites(settingsDir());
+        if (keepFavoritesFile_) throw FileError("favorites.lst: kept", false);
+        // With none of its own, the settings folder would show the read-only
+        // program folder's list again: it gets an empty one instead.
+        if (fallbackHas(toLocal(readFallback_), kFavoritesFile))
+            saveFile(favoritesFileOf(settingsDirForWriting()), {});
+        else
+            clearFavorites(settingsDir());
     } catch (const FileError& e) {
         // No file to delete is the same as an empty list; a file that stays
         // would bring the servers back at the next start.
@@ -630,8 +718,11 @@ void MainWindow::scan(bool quiet) {
         message(tr("Game path not set!"));
         return;
     }
-    auto ahead = readAhead_ ? readAhead_->mods(game) : std::nullopt;
-    NameList mods = ahead ? std::move(*ahead) : findMods(toLocal(game));
+    StartupReadAhead* readAhead = listsReadAhead();
+    auto ahead = readAhead ? readAhead->mods(game) : std::nullopt;
+    // A folder the code page cannot spell is one the scan cannot open.
+    const std::optional<std::string> local = ahead ? std::nullopt : localText(game);
+    NameList mods = ahead ? std::move(*ahead) : local ? findMods(*local) : NameList();
     const std::size_t found = mods.size();
     setEntries(Combo1_, std::move(mods));
     Combo1_->setCurrentIndex(-1);
@@ -667,7 +758,14 @@ void MainWindow::chooseGameDirectory() {
 // ---- presets ----
 
 void MainWindow::savePreset() {
-    const std::string text = formatPreset(launchOptions());
+    // The values as they are when Save is pressed; text the code page
+    // cannot spell fails the save as any write that fails.
+    std::optional<std::string> text;
+    try {
+        text = formatPreset(launchOptions());
+    } catch (const NotLocalText&) {
+        // No text: the name is still asked for, and the save then fails.
+    }
 
     const QString prompt = tr("Type the name of the new preset!\r\n"
                               "Note: Don't use the following characters: \\ / : * ? \" < > |");
@@ -675,12 +773,12 @@ void MainWindow::savePreset() {
     const QString name =
         prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
     if (!name.isEmpty()) {
-        const std::string local = toLocal(name);
-        bool saved = isValidPresetName(local);
+        const std::optional<std::string> local = localText(name);
+        bool saved = text && local && isValidPresetName(*local);
         // The default preset directory may be a per-user folder not made yet.
         if (File1_->directory() == settingsDir_) settingsDirForWriting();
         try {
-            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), local), text);
+            if (saved) saveFile(presetPathFor(toLocal(File1_->directory()), *local), *text);
         } catch (const FileError&) {
             saved = false;
         }
@@ -693,7 +791,9 @@ void MainWindow::savePreset() {
 }
 
 void MainWindow::loadSelectedPreset() {
-    applyPreset(toLocal(joinPath(File1_->directory(), File1_->selectedName())));
+    // The list's names and its folder are the system's own bytes and convert.
+    if (const auto path = localText(joinPath(File1_->directory(), File1_->selectedName())))
+        applyPreset(*path);
 }
 
 bool MainWindow::loadNamedPreset(const QString& name) {
@@ -703,7 +803,15 @@ bool MainWindow::loadNamedPreset(const QString& name) {
 #ifdef _WIN32
     isPath = isPath || name.contains(QLatin1Char('/'));
 #endif
-    if (isPath) return applyPreset(toLocal(name));
+    if (isPath) {
+        const std::optional<std::string> path = localText(name);
+        if (!path) {
+            // No file has that name: the load fails as for one that cannot be read.
+            message(tr("Error while loading preset!"));
+            return false;
+        }
+        return applyPreset(*path);
+    }
     for (const QString& listed :
          {name, name + QString::fromLatin1(kPresetExtension.data(), kPresetExtension.size())})
         if (!name.isEmpty() && File1_->row(listed) >= 0)
@@ -762,10 +870,13 @@ void MainWindow::choosePresetDirectory() {
     QString answer =
         prompts_.input(this, tr("Set preset directory!"), tr("Set directory"), File1_->directory());
     if (answer.isEmpty()) return;
-    // Kept as typed, a relative answer would name another folder at the next
-    // start, from another working directory.
-    answer = fromLocal(fromWorkingDirectory(toLocal(answer), workingDirectory()));
-    if (!File1_->setDirectory(answer)) message(tr("Invalid directory!"));
+    // Kept as typed, a relative answer (on Windows also "\folder" and
+    // "C:folder") would name another folder at the next start, from another
+    // working directory or drive.
+    const std::optional<std::string> local = localText(answer);
+    if (!local ||
+        !File1_->setDirectory(fromLocal(fromWorkingDirectory(*local, workingDirectory()))))
+        message(tr("Invalid directory!"));
 }
 
 void MainWindow::resetPresetDirectory() {

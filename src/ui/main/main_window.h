@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -50,11 +51,15 @@ class MainWindow : public QMainWindow {
     void setLauncherPath(const QString& path) { launcherPath_ = path; }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
+    // A read-only program folder of the player's own whose settings files
+    // are read until the settings folder has its own (see directoryToRead).
+    void setReadFallback(const QString& folder) { readFallback_ = folder; }
     // What the load sequence may take instead of reading it itself; used by
     // load only.
     void setReadAhead(StartupReadAhead* readAhead) { readAhead_ = readAhead; }
 
-    // The option set as the controls hold it.
+    // The option set as the controls hold it; throws NotLocalText for text
+    // the system's code page cannot spell.
     LaunchOptions launchOptions() const;
 
     // The load sequence: runs once, to its end, before the window is first shown.
@@ -70,8 +75,9 @@ class MainWindow : public QMainWindow {
     // What "Run game!" does up to the start, without closing afterwards.
     // False when it ended with its message.
     bool startGame();
-    // The line "Show command line" shows.
-    QString previewLine() const;
+    // The line "Show command line" shows; nothing when a box holds text the
+    // system's code page cannot spell.
+    std::optional<QString> previewLine() const;
 
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
@@ -115,7 +121,8 @@ class MainWindow : public QMainWindow {
 
   private:
     enum class Start { Window, Script };
-    // Reads the settings files; false on a first start.
+    // Reads the settings files; false when the load goes no further: a
+    // first start, or the window closed while one of its messages was open.
     bool readSettings(Start start);
     bool applyPreset(const std::string& path);
     void runCloseSequence();
@@ -135,6 +142,8 @@ class MainWindow : public QMainWindow {
     bool fitsFavoriteBox(const QString& entry) const;
     NameList fittingFavorites(NameList entries) const;
     void cannotRead(const std::string& file, const FileError& error);
+    // What the load may still take from the read-ahead for the preset and mod lists.
+    StartupReadAhead* listsReadAhead() const;
     void message(const QString& text);
     void showPathStarts();
     void showDefaultPresets();
@@ -142,9 +151,12 @@ class MainWindow : public QMainWindow {
     // one is made first when it is a per-user folder not there yet. Never throws.
     std::string settingsDir() const;
     std::string settingsDirForWriting() const;
+    // The folder the settings file `name` is read from.
+    std::string readDirFor(const char* name) const;
 
     QString programDir_;
     QString settingsDir_;
+    QString readFallback_;
     bool perUser_ = false;
     QString launcherPath_;
     Prompts& prompts_;
@@ -152,14 +164,17 @@ class MainWindow : public QMainWindow {
     std::function<void()> endProgram_;
     bool unloaded_ = false;
     StartupReadAhead* readAhead_ = nullptr;
+    // A message of the load has been open: the lists are read afresh.
+    bool listsReadAheadStale_ = false;
     // The digest of the favorites.lst bytes the server list shows.
     std::uint64_t favoritesDigest_ = 0;
     bool favoritesAppendable_ = false;
-    // Settings files that were there but could not be read at start: they
-    // are left as they are for the whole session.
+    // Settings files that were there but could not be read at start, left
+    // as they are for the whole session; while loading, also those not read yet.
     bool keepExePathFile_ = false;
     bool keepOtherSettingsFile_ = false;
     bool keepRunnerFile_ = false;
+    bool keepFavoritesFile_ = false;
     // The command the game is started through, as typed; empty for none.
     QString runner_;
     // A runner.set was there at start: it is written on the way out even
@@ -185,6 +200,8 @@ class MainWindow : public QMainWindow {
     FileList* File1_ = nullptr;
     QAction* closeif_ = nullptr;
 
+    // Where the focus was when the command-line preview opened.
+    QPointer<QWidget> focusBeforePreview_;
     QPointer<AboutWindow> Form2_;
     QPointer<GameDirectoryWindow> Form5_;
 };

@@ -6,7 +6,10 @@
 #include "presets/preset_list.h"
 #include "storage/paths.h"
 #include "storage/settings_files.h"
+#include "storage/settings_location.h"
 #include "storage/text_file.h"
+
+#include <new>
 
 namespace morvane {
 
@@ -22,12 +25,16 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 
 } // namespace
 
-StartupReadAhead::StartupReadAhead(const std::string& settingsDir) {
-    favorites_ = std::async(std::launch::async, [settingsDir] {
-        FavoritesSnapshot read = readFavoritesSnapshot(settingsDir);
-        return Favorites{std::move(read.entries), read.digest, read.appendable};
+StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
+                                   const std::string& readFallback) {
+    favorites_ = std::async(std::launch::async, [settingsDir, readFallback] {
+        FavoritesSnapshot read =
+            readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
+        return Favorites{std::move(read.entries), read.digest, read.appendable,
+                         std::move(read.notOwn)};
     });
-    const OtherSettingsRead stored = storedSettings(settingsDir);
+    const OtherSettingsRead stored =
+        storedSettings(directoryToRead(settingsDir, readFallback, kOtherSettingsFile));
     // The list goes to the stored directory when it can be listed, else to
     // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
@@ -70,20 +77,36 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir) {
 // The futures of std::async wait for their threads as they go.
 StartupReadAhead::~StartupReadAhead() = default;
 
+// A thread that ran out of memory hands on nothing: the load sequence reads
+// for itself what it needs.
 StartupReadAhead::Favorites StartupReadAhead::favorites() {
-    return favorites_.valid() ? favorites_.get() : Favorites{};
+    try {
+        return favorites_.valid() ? favorites_.get() : Favorites{};
+    } catch (const std::bad_alloc&) {
+        return {}; // as a file that cannot be read: no entry, never appended to
+    }
 }
 
 std::optional<NameList> StartupReadAhead::presets(const QString& directory) {
     if (!presets_.valid()) return std::nullopt;
-    Listed got = presets_.get();
+    Listed got;
+    try {
+        got = presets_.get();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     if (!got.listed || got.directory != directory) return std::nullopt;
     return std::move(got.names);
 }
 
 std::optional<NameList> StartupReadAhead::mods(const QString& gameDirectory) {
     if (!mods_.valid()) return std::nullopt;
-    Listed got = mods_.get();
+    Listed got;
+    try {
+        got = mods_.get();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
     if (!got.listed || got.directory != gameDirectory) return std::nullopt;
     return std::move(got.names);
 }

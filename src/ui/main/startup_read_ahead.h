@@ -20,8 +20,9 @@ namespace morvane {
 class StartupReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
-    // the default preset directory, as the main window is given it.
-    explicit StartupReadAhead(const std::string& settingsDir);
+    // the default preset directory, as the main window is given it, and
+    // `readFallback` the folder they may be read from instead (see directoryToRead).
+    explicit StartupReadAhead(const std::string& settingsDir, const std::string& readFallback = {});
     ~StartupReadAhead(); // waits for the threads
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
@@ -31,6 +32,7 @@ class StartupReadAhead {
         NameList entries;
         std::uint64_t digest = 0;
         bool appendable = false;
+        std::string notOwn;
     };
     Favorites favorites();
     // The preset names of `directory`, when that is the directory read ahead.

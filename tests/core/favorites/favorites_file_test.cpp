@@ -1,11 +1,16 @@
 #include "favorites/favorites_file.h"
 
+#include "fixtures/game_helper.h"
 #include "fixtures/hostile_support.h"
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
+#include "launch/process_start.h"
 #include "storage/text_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace morvane {
 namespace {
@@ -61,6 +66,45 @@ TEST(Favorites, FileWithoutReadPermissionIsNeverReplaced) {
     EXPECT_EQ(test::readBytes(dir / "favorites.lst"), "\"kept\"");
 }
 #endif
+
+// Launchers that press "Save to favorites" at the same moment, each a
+// process of its own: every entry of every one is kept, each once.
+TEST(Favorites, LaunchersAppendingAtOnceKeepEveryEntry) {
+    TempDir dir, work;
+    constexpr int kLaunchers = 4;
+    constexpr int kEach = 60;
+    appendFavorite(dir.str(), "first");
+    // A copy of its own, so the command line holds no blank.
+    const std::string appender = work / (std::string("appender") + test::kProgramSuffix);
+    std::filesystem::copy_file(FAVORITE_APPENDER, appender);
+    for (int p = 0; p < kLaunchers; ++p)
+        startDetached(appender + " " + quoteArgument<char>(dir.str()) + " launcher" +
+                      std::to_string(p) + " " + std::to_string(kEach) + " " +
+                      quoteArgument<char>(work / ("done" + std::to_string(p))));
+    // Long past any run's time: only a hang reaches it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    const auto allDone = [&] {
+        for (int p = 0; p < kLaunchers; ++p)
+            if (!test::exists(work / ("done" + std::to_string(p)))) return false;
+        return true;
+    };
+    while (!allDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(allDone());
+    V expected{"first"};
+    for (int p = 0; p < kLaunchers; ++p) {
+        EXPECT_EQ(test::readBytes(work / ("done" + std::to_string(p))), "0") << "failed saves";
+        for (int i = 0; i < kEach; ++i)
+            expected.push_back("launcher" + std::to_string(p) + "-" + std::to_string(i));
+    }
+    const NameList read = readFavorites(dir.str());
+    V got(read.begin(), read.end());
+    EXPECT_EQ(got.front(), "first");
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(test::entryCount(dir.str()), 1u) << "no lock file or temporary left";
+}
 
 TEST(Favorites, ClearDeletesTheFile) {
     TempDir dir;

@@ -1,5 +1,11 @@
 #include "launch/process_start.h"
 
+#ifdef _WIN32
+#include "launch/windows_start.h"
+
+#include <shellapi.h>
+#endif
+
 #include "fixtures/game_helper.h"
 #include "launch/command_line.h"
 #include "storage/paths.h"
@@ -183,35 +189,41 @@ TEST(StartDetached, GameReceivesTheWorkedExampleArgumentsInOrder) {
 
     const auto runs = recorder.wait(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (V{"+set",
-                               "fs_game",
-                               "mymod",
-                               "+seta",
-                               "com_allowConsole",
-                               "1",
-                               "+seta",
-                               "r_fullscreen",
-                               "0",
-                               "+vid_restart",
-                               "+seta",
-                               "net_allowCheats",
-                               "1",
-                               "+exec",
-                               "custom.cfg",
-                               "+seta",
-                               "g_skipIntro",
-                               "1",
-                               "+seta",
-                               "com_unlock_timingMethod",
-                               "1",
-                               "+seta",
-                               "com_unlock_maxFPS",
-                               "120",
-                               "+seta",
-                               "com_unlockFPS",
-                               "1",
-                               "+connect",
-                               "myserver"}));
+    V expected{"+set",
+               "fs_game",
+               "mymod",
+               "+seta",
+               "com_allowConsole",
+               "1",
+               "+seta",
+               "r_fullscreen",
+               "0",
+               "+vid_restart",
+               "+seta",
+               "net_allowCheats",
+               "1",
+               "+exec",
+               "custom.cfg",
+               "+seta",
+               "g_skipIntro",
+               "1",
+               "+seta",
+               "com_unlock_timingMethod",
+               "1",
+               "+seta",
+               "com_unlock_maxFPS",
+               "120",
+               "+seta",
+               "com_unlockFPS",
+               "1",
+               "+connect",
+               "myserver"};
+#ifdef _WIN32
+    // The path goes unquoted, so a Windows program reads the words after its
+    // first blank as arguments of their own.
+    expected.insert(expected.begin(), {"Games\\Morvane", "Folder\\morvane.exe"});
+#endif
+    EXPECT_EQ(runs[0].args, expected);
     EXPECT_EQ(runs[0].cwd, std::filesystem::current_path().string()) << "no working directory set";
 }
 
@@ -267,19 +279,160 @@ TEST(StartDetached, FailuresAreReportedAndLeaveNoZombie) {
 }
 
 #ifdef _WIN32
-// CreateProcess gets the whole line, unquoted path and all, and the game sees
-// it unchanged, minimised, with the arguments the POSIX start would give it.
+std::wstring widen(const std::string& text) {
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& text) {
+    const int n = WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+// The arguments a Windows program takes from its command line, by the
+// system's own rules: the first word (the program) runs to the first blank
+// unless quoted.
+V windowsArguments(const std::string& line) {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(widen(line).c_str(), &count);
+    V out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(narrow(words[i]));
+    LocalFree(words);
+    return out;
+}
+
+// What one start handed CreateProcess.
+struct CreateCall {
+    bool named = false; // whether lpApplicationName was given
+    std::string application;
+    std::string commandLine;
+    bool inherits = true;
+    DWORD creationFlags = ~0u;
+    bool ownEnvironment = true;
+    bool workingDirectory = true;
+    DWORD startFlags = 0;
+    WORD showWindow = 0;
+    HANDLE process = nullptr;
+    HANDLE thread = nullptr;
+};
+std::vector<CreateCall> createCalls;
+DWORD createError = 0; // the failure the stand-in reports; 0 for success
+
+BOOL WINAPI recordCreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
+                                LPSECURITY_ATTRIBUTES, BOOL inherits, DWORD flags,
+                                LPVOID environment, LPCSTR directory, LPSTARTUPINFOA si,
+                                LPPROCESS_INFORMATION pi) {
+    CreateCall call;
+    call.named = application != nullptr;
+    if (application) call.application = application;
+    call.commandLine = commandLine;
+    // The system may write into the line: the caller's text must not change.
+    if (*commandLine) commandLine[0] = '#';
+    call.inherits = inherits;
+    call.creationFlags = flags;
+    call.ownEnvironment = environment != nullptr;
+    call.workingDirectory = directory != nullptr;
+    call.startFlags = si->dwFlags;
+    call.showWindow = si->wShowWindow;
+    if (createError == 0) {
+        // Real handles, so that a test sees them closed.
+        pi->hProcess = call.process = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        pi->hThread = call.thread = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    }
+    createCalls.push_back(call);
+    SetLastError(createError);
+    return createError == 0;
+}
+
+bool handleOpen(HANDLE h) {
+    DWORD info = 0;
+    return GetHandleInformation(h, &info) != 0;
+}
+
+// CreateProcess is told the program the prefix rule found, so that Windows'
+// own search cannot take "Program.exe" or "Program Files\Morvane.exe" for it,
+// and gets the line exactly as the preview shows it, unquoted. A program then
+// splits that line by the system's rules: an unquoted path with blanks comes
+// apart into words before the game's own arguments.
+TEST(StartDetached, WindowsNamesTheProgramAndPassesTheLineUnquoted) {
+    test::TempDir dir;
+    const std::string folder = joinPath(joinPath(dir.str(), "Program Files"), "Morvane Game");
+    const std::string deep = joinPath(folder, "morvane.exe");
+    const std::string plain = joinPath(dir.str(), "game.exe");
+    for (const std::string& file : {deep, plain, dir / "Program.exe",
+                                    joinPath(joinPath(dir.str(), "Program Files"), "Morvane.exe")})
+        test::writeBytes(file, "MZ");
+    // A folder named like the path up to a blank is no program.
+    std::filesystem::create_directories(dir / "Program");
+    const std::string rest = " +set fs_game mymod +exec \"my config.cfg\" +say a\\\"b";
+    const struct {
+        const char* name;
+        std::string line;
+        std::string program; // empty: none named, the system searches
+    } cases[] = {
+        {"blanks in the path", deep + rest, deep},
+        {"no blank in the path", plain + rest, plain},
+        {"program alone", deep, deep},
+        {"no such file", joinPath(dir.str(), "missing.exe") + rest, ""},
+        {"quoted by the player", "\"" + deep + "\"" + rest, ""},
+    };
+    for (const auto& c : cases) {
+        createCalls.clear();
+        createError = 0;
+        startDetachedThrough(c.line, &recordCreateProcess);
+        ASSERT_EQ(createCalls.size(), 1u) << c.name;
+        const CreateCall& call = createCalls[0];
+        EXPECT_EQ(call.named, !c.program.empty()) << c.name;
+        EXPECT_EQ(call.application, c.program) << c.name;
+        EXPECT_EQ(call.commandLine, c.line) << c.name;
+        EXPECT_FALSE(call.inherits) << c.name;
+        EXPECT_EQ(call.creationFlags, 0u) << c.name;
+        EXPECT_FALSE(call.ownEnvironment) << c.name;
+        EXPECT_FALSE(call.workingDirectory) << c.name;
+        EXPECT_TRUE(call.startFlags & STARTF_USESHOWWINDOW) << c.name;
+        EXPECT_EQ(call.showWindow, SW_SHOWMINIMIZED) << c.name;
+        EXPECT_FALSE(handleOpen(call.process)) << c.name;
+        EXPECT_FALSE(handleOpen(call.thread)) << c.name;
+    }
+
+    // What the game reads from the line: its own arguments after the words
+    // of an unquoted path, the first of them taken as the program.
+    const V tail = splitArguments(rest);
+    V expected{dir / "Program", "Files\\Morvane", "Game\\morvane.exe"};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(windowsArguments(deep + rest), expected);
+    expected = V{plain};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(windowsArguments(plain + rest), expected);
+
+    createCalls.clear();
+    createError = ERROR_FILE_NOT_FOUND;
+    EXPECT_THROW(startDetachedThrough(plain + rest, &recordCreateProcess), StartError);
+    EXPECT_EQ(createCalls.size(), 1u);
+    createError = 0;
+}
+
+// A real start: the game gets the whole line as it stands, minimised, and
+// splits it as any Windows program does.
 TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
     test::TempDir dir;
     const std::string folder = joinPath(joinPath(dir.str(), "Program Files"), "Morvane Game");
     const std::string games[] = {joinPath(folder, "morvane.exe"), joinPath(dir.str(), "game.exe")};
     for (const std::string& game : games)
         test::installGame(game);
-    // A folder named like the path up to a blank is passed over, as Windows does.
-    std::filesystem::create_directories(joinPath(dir.str(), "Program"));
+    // Another program where Windows' own search would look first.
+    test::installGame(dir / "Program.exe");
     const std::string rests[] = {
         " +set fs_game mymod +seta r_fullscreen 1 +vid_restart",
-        "  +exec \"my config.cfg\" +say a\\\"b \"c\"\"d\" e\\\\\"f g\"",
+        "  +exec \"my config.cfg\" +say a\\\"b e\\\\\"f g\"",
         "",
     };
     for (const std::string& game : games) {
@@ -290,13 +443,10 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
             const auto runs = recorder.wait(1);
             ASSERT_EQ(runs.size(), 1u) << line;
             const test::GameRun& run = runs[0];
-
-            const bool wineQuotes = test::underWine() && game.find(' ') != std::string::npos;
-            EXPECT_EQ(run.commandLine, wineQuotes ? "\"" + game + "\"" + rest : line);
-            const ProgramAndArguments resolved = resolveCommandLine(line, &checkProgramFile);
-            EXPECT_EQ(resolved.program, game);
-            EXPECT_EQ(resolved.arguments, splitArguments(rest));
-            EXPECT_EQ(run.args, resolved.arguments) << line;
+            EXPECT_EQ(run.program, game) << line;
+            EXPECT_EQ(run.commandLine, line);
+            const V split = windowsArguments(line);
+            EXPECT_EQ(run.args, V(split.begin() + 1, split.end())) << line;
             EXPECT_TRUE(run.startFlags & STARTF_USESHOWWINDOW) << line;
             EXPECT_EQ(run.showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED)) << line;
             EXPECT_EQ(run.cwd, std::filesystem::current_path().string()) << line;

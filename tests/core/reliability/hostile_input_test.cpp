@@ -63,11 +63,14 @@ const Row kRows[] = {
          V values = kNine;
          values[3] = std::string(100u << 20, 'a');
          writeBytes(d / "big.lpr", presetWith(values));
-         // Sparse: they claim 64 GiB and take no room.
-         for (const char* name : {"exepath.set", "other.set", "favorites.lst"}) {
+         // A little past each cap: a far larger sparse file takes real room
+         // where the file system reserves it (NTFS).
+         for (const char* name : {"exepath.set", "other.set"}) {
              writeBytes(d / name, "");
-             std::filesystem::resize_file(d / name, std::uintmax_t{64} << 30);
+             std::filesystem::resize_file(d / name, kValueFileCap + 4096);
          }
+         writeBytes(d / "favorites.lst", "");
+         std::filesystem::resize_file(d / "favorites.lst", kFavoritesCap + 4096);
      },
      [](const TempDir& d) {
          const Loaded got = load(d / "big.lpr");

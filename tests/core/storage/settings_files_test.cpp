@@ -69,5 +69,24 @@ TEST(SettingsFiles, ExePathIsTheWholeFile) {
     EXPECT_THROW(readExePath(empty.str()), FileError);
 }
 
+// A runner.set made with echo ends in a line end; exepath.set keeps its own.
+TEST(SettingsFiles, RunnerLosesTheLineEndsAtItsEndOnly) {
+    const struct {
+        const char* bytes;
+        const char* runner;
+    } cases[] = {
+        {"wine\n", "wine"}, {"wine\r\n", "wine"},           {"wine --x\r\n\r\n\n\r", "wine --x"},
+        {"\r\n", ""},       {"wine\r\n--x", "wine\r\n--x"}, {"wine ", "wine "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TempDir dir;
+        test::writeBytes(dir / "runner.set", c.bytes);
+        test::writeBytes(dir / "exepath.set", c.bytes);
+        EXPECT_EQ(readRunner(dir.str()), c.runner);
+        EXPECT_EQ(readExePath(dir.str()), c.bytes);
+    }
+}
+
 } // namespace
 } // namespace morvane

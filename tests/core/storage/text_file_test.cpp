@@ -3,15 +3,21 @@
 #include "favorites/favorites_file.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
+#include "storage/long_path.h"
+#include "storage/program_dir.h"
 #include "storage/settings_files.h"
+#include "storage/settings_location.h"
 
 #include "fixtures/hostile_support.h"
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
+#include "storage/directory_listing.h"
 #include "storage/paths.h"
+#include "storage/settings_location.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -83,6 +89,70 @@ TEST(TextFile, WhatTheUserMayNotWriteIsKept) {
         }
     });
     EXPECT_EQ(result, test::Unprivileged::Passed);
+}
+#endif
+
+#ifndef _WIN32
+// Settings kept in a synced folder, linked from the program folder: a save
+// writes where the link points and the link stays. Each row starts from
+// the program folder "prog" and a synced folder "sync" side by side; the
+// working directory is a third folder, so a relative link taken from it
+// would miss.
+TEST(TextFile, SaveThroughASymbolicLinkReplacesWhatItPointsTo) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // name under the root, target
+        const char* written; // under the root; nullptr: the save fails and nothing changes
+    };
+    const Row rows[] = {
+        {"absolute link", {{"prog/f.set", "@/sync/f.set"}}, "sync/f.set"},
+        {"relative link, from the link's folder", {{"prog/f.set", "../sync/f.set"}}, "sync/f.set"},
+        {"chain of links through two folders",
+         {{"prog/f.set", "../sync/hop"}, {"sync/hop", "deeper/f.set"}, {"sync/deeper", "."}},
+         "sync/f.set"},
+        {"link to nothing yet makes its file", {{"prog/f.set", "../sync/new.set"}}, "sync/new.set"},
+        {"link into a folder that is not there", {{"prog/f.set", "../gone/f.set"}}, nullptr},
+        {"loop", {{"prog/f.set", "../sync/a"}, {"sync/a", "../prog/f.set"}}, nullptr},
+        {"link to a folder", {{"prog/f.set", "../sync"}}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir root, work;
+        test::writeBytes(root / "sync/f.set", "old");
+        ASSERT_EQ(::chmod((root / "sync/f.set").c_str(), 0640), 0);
+        fs::create_directories(root / "prog");
+        for (const auto& [name, to] : row.links) {
+            const std::string target = to[0] == '@' ? root.str() + (to + 1) : std::string(to);
+            fs::create_symlink(target, root / name);
+        }
+        const auto before = test::snapshot(root.path());
+        const fs::path cwd = fs::current_path();
+        fs::current_path(work.path());
+        if (row.written) {
+            EXPECT_NO_THROW(saveFile(root / "prog/f.set", "new"));
+        } else {
+            EXPECT_THROW(saveFile(root / "prog/f.set", "new"), FileError);
+        }
+        fs::current_path(cwd);
+        auto after = test::snapshot(root.path());
+        if (row.written) {
+            EXPECT_EQ(test::readBytes(root / row.written), "new");
+            EXPECT_EQ(test::readBytes(root / "prog/f.set"), "new") << "read through the link";
+            struct stat st {};
+            ASSERT_EQ(::stat((root / row.written).c_str(), &st), 0);
+            if (before.count(row.written)) {
+                EXPECT_EQ(st.st_mode & 07777, 0640u) << "the mode of what was replaced";
+            }
+            after.erase(row.written);
+            auto expected = before;
+            expected.erase(row.written);
+            EXPECT_EQ(after, expected) << "links and other files as they were, no temporary";
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(test::entryCount(work.str()), 0u);
+    }
 }
 #endif
 
@@ -174,9 +244,10 @@ TEST(TextFile, ModesFollowTheUmaskAndAReplacedFileKeepsItsMode) {
 TEST(TextFile, ReadsStopAtTheirCap) {
     TempDir dir;
     const std::string path = dir / "big";
-    // A sparse file that claims far more than any memory.
+    // A little past the cap shows what any larger size shows; a far larger
+    // sparse file takes real room where the file system reserves it (NTFS).
     { std::ofstream out(path, std::ios::binary); }
-    std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+    std::filesystem::resize_file(path, kValueFileCap + 4096);
     try {
         loadFile(path, kValueFileCap);
         FAIL() << "no error";
@@ -247,6 +318,114 @@ TEST(TextFile, WindowsRefusedSaveLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(test::readBytes(target), "new");
     EXPECT_EQ(test::entryCount(dir.str()), 1u);
 }
+
+// The launcher's own names beside a file (a save's temporary, the folder
+// lock, the write probe) are longer than the file's; any target Windows
+// takes, up to MAX_PATH, is saved all the same, and any such folder counts
+// as writable. Folders are made and read here past the limit, as the
+// system's plain form stops at 248 characters for a folder.
+std::wstring unlimited(const std::string& path) {
+    return L"\\\\?\\" + std::filesystem::path(path).wstring();
+}
+
+void makeFolder(const std::string& path) {
+    ASSERT_TRUE(CreateDirectoryW(unlimited(path).c_str(), nullptr)) << path;
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = FindFirstFileW((unlimited(folder) + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return {{"(unreadable)"}};
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.insert(std::filesystem::path(name).string());
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
+
+// A folder of exactly `length` characters below `dir`.
+std::string folderOfLength(const TempDir& dir, std::size_t length) {
+    const std::string base = dir.str();
+    return base + "\\" + std::string(length - base.size() - 1, 'f');
+}
+
+TEST(TextFile, WindowsTargetsUpToTheLongestPathAreSaved) {
+    for (std::size_t length = 225; length < MAX_PATH; ++length) {
+        TempDir dir;
+        const std::string folder = folderOfLength(dir, length);
+        makeFolder(folder);
+        EXPECT_TRUE(mayWriteIn(folder)) << length;
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{}) << length;
+        {
+            const FolderLock lock(folder);
+            EXPECT_EQ(namesIn(folder), std::set<std::string>{".settings.lock"}) << length;
+        }
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{}) << length;
+
+        // The longest name the folder still takes: a path of MAX_PATH - 1.
+        if (length + 1 + 5 >= MAX_PATH) continue;
+        const std::string name = std::string(MAX_PATH - 1 - length - 1 - 4, 'n') + ".set";
+        const std::string target = folder + "\\" + name;
+        ASSERT_EQ(target.size(), MAX_PATH - 1u);
+        saveFile(target, "first");
+        saveFile(target, "second");
+        EXPECT_EQ(loadFile(target, kValueFileCap), "second") << length;
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{name}) << length;
+    }
+}
+
+// Past MAX_PATH the full path with "\\?\" in front: the system's own
+// rules for the plain form (the working directory, "/", a share) are applied
+// first, as the prefixed form applies none.
+TEST(TextFile, WindowsLongPathsTakeTheUnlimitedForm) {
+    const std::string longest = "C:\\" + std::string(MAX_PATH - 4, 'a');
+    const std::string over = "C:\\" + std::string(MAX_PATH - 3, 'a');
+    const std::string share = "\\\\server\\share\\" + std::string(MAX_PATH, 's');
+    const std::string cwd = workingDirectory();
+    const std::string relative(MAX_PATH - cwd.size(), 'r');
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {"C:\\Games\\other.set", "C:\\Games\\other.set"},
+        {"rel\\other.set", "rel\\other.set"},
+        {longest, longest},
+        {over, "\\\\?\\" + over},
+        {"C:/" + over.substr(3), "\\\\?\\" + over},
+        {share, "\\\\?\\UNC\\" + share.substr(2)},
+        {"\\\\?\\" + over, "\\\\?\\" + over},
+        {relative, "\\\\?\\" + childPath(cwd, relative)},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(unlimitedPath(c.path), wideText(c.expected)) << c.path;
+    EXPECT_EQ(longest.size(), MAX_PATH - 1u);
+}
+
+// A temporary a crash left in such a folder is cleared as anywhere else.
+TEST(TextFile, WindowsStaleTemporariesGoFromTheLongestFolders) {
+    TempDir dir;
+    const std::string folder = folderOfLength(dir, MAX_PATH - 1 - 10);
+    makeFolder(folder);
+    const std::string stale = ".other.set~0123456789abcdef.saving";
+    const HANDLE h =
+        CreateFileW((unlimited(folder) + L"\\" + std::filesystem::path(stale).wstring()).c_str(),
+                    GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 2ull * 3600 * 10000000; // two hours old
+    const FILETIME old{t.LowPart, t.HighPart};
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+    CloseHandle(h);
+    saveFile(folder + "\\other.set", "kept");
+    EXPECT_EQ(namesIn(folder), (std::set<std::string>{stale, "other.set"}));
+    removeStaleTemporaries(folder);
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"other.set"});
+}
 #endif
 
 TEST(Paths, JoinAndClosingSeparatorOnPlatformPaths) {
@@ -295,6 +474,9 @@ TEST(Paths, JoinAndClosingSeparatorOnPlatformPaths) {
 // A relative answer gets the working directory in front, and nothing else
 // changes: no "..", no link is resolved.
 TEST(Paths, RelativePathsTakeTheWorkingDirectoryInFront) {
+    const DriveFolderLookup driveFolders = [](char drive) {
+        return std::string(drive == 'D' ? "D:\\Games" : "");
+    };
     const struct {
         const char* path;
         const char* cwd;
@@ -306,8 +488,23 @@ TEST(Paths, RelativePathsTakeTheWorkingDirectoryInFront) {
         {"rel", "C:\\", "C:\\rel"},
         {"D:\\abs", "C:\\Users", "D:\\abs"},
         {"\\\\server\\share", "C:\\Users", "\\\\server\\share"},
-        {"\\root", "C:\\Users", "\\root"},
-        {"C:drive", "C:\\Users", "C:drive"},
+        {"\\\\?\\C:\\x", "D:\\Users", "\\\\?\\C:\\x"},
+        {"C:/abs", "D:\\Users", "C:/abs"},
+        // From the current drive's root: its drive or share in front.
+        {"\\root", "C:\\Users", "C:\\root"},
+        {"/root\\..\\x", "c:\\Users", "c:/root\\..\\x"},
+        {"\\root", "\\\\server\\share\\Users", "\\\\server\\share\\root"},
+        {"\\root", "\\\\server\\share", "\\\\server\\share\\root"},
+        // On a drive's current folder: the working directory on that drive,
+        // else the folder the system keeps for it (D: here).
+        {"C:drive", "C:\\Users", "C:\\Users\\drive"},
+        {"c:..\\drive", "C:\\Users", "C:\\Users\\..\\drive"},
+        {"C:", "C:\\Users", "C:\\Users"},
+        {"C:rel", "C:\\", "C:\\rel"},
+        {"D:rel", "C:\\Users", "D:\\Games\\rel"},
+        {"d:", "C:\\Users", "D:\\Games"},
+        {"E:rel", "C:\\Users", "E:rel"}, // no folder known for E:
+        {"D:rel", "\\\\server\\share", "D:\\Games\\rel"},
 #else
         {"rel", "/home/p", "/home/p/rel"},
         {"../up/./x", "/home/p", "/home/p/../up/./x"},
@@ -319,10 +516,28 @@ TEST(Paths, RelativePathsTakeTheWorkingDirectoryInFront) {
         {"rel", "", "rel"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fromWorkingDirectory(c.path, c.cwd), c.out) << c.path << " in " << c.cwd;
+        EXPECT_EQ(fromWorkingDirectory(c.path, c.cwd, driveFolders), c.out)
+            << c.path << " in " << c.cwd;
     EXPECT_FALSE(workingDirectory().empty());
     EXPECT_FALSE(isRelativePath(workingDirectory()));
 }
+
+#ifdef _WIN32
+// The system keeps a current folder for each drive in a "=D:" variable;
+// without one a drive's current folder is its root.
+TEST(Paths, WindowsDriveFoldersAreTheSystemsOwn) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"=Q:", L"Q:\\Games\\Morvane"));
+    EXPECT_EQ(currentFolderOfDrive('Q'), "Q:\\Games\\Morvane");
+    EXPECT_EQ(currentFolderOfDrive('q'), "Q:\\Games\\Morvane");
+    EXPECT_EQ(fromWorkingDirectory("q:mods", "C:\\Users"), "Q:\\Games\\Morvane\\mods");
+    SetEnvironmentVariableW(L"=Q:", nullptr);
+    EXPECT_EQ(currentFolderOfDrive('Q'), "Q:\\");
+    EXPECT_EQ(fromWorkingDirectory("Q:mods", "C:\\Users"), "Q:\\mods");
+    EXPECT_EQ(currentFolderOfDrive('?'), "");
+    const std::string here = workingDirectory();
+    EXPECT_EQ(currentFolderOfDrive(here[0]), here);
+}
+#endif
 
 // Under a double-byte code page the second byte of a character may be "\"
 // (0x5C): ソフト is 83 5C 83 74 83 67 and 表 is 95 5C in code page 932. Such a
@@ -358,9 +573,79 @@ TEST(Paths, DoubleByteCharactersAreNeverTakenApart) {
         EXPECT_EQ(listPresets(sub), std::vector<std::string>{soft + ".lpr"});
         EXPECT_EQ(listPresets(sub + "\\"), std::vector<std::string>{soft + ".lpr"});
         EXPECT_EQ(loadFile(sub + "\\" + soft + ".lpr", kValueFileCap), "x");
+        // A per-user folder below one whose name ends in such a character.
+        const std::string below = dir.str() + "\\" + soft + table + "\\Morvane Launcher";
+        makeDirectories(below);
+        const DWORD made = GetFileAttributesA(below.c_str());
+        EXPECT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_DIRECTORY));
     }
 #endif
 }
+
+#ifdef _WIN32
+// A file of the given wide name and content in `folder`.
+void makeWide(const std::filesystem::path& folder, const std::wstring& name, const char* bytes) {
+    const HANDLE h = CreateFileW((folder.wstring() + L"\\" + name).c_str(), GENERIC_WRITE, 0,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, bytes, static_cast<DWORD>(std::strlen(bytes)), &written, nullptr);
+    CloseHandle(h);
+}
+
+// A look-alike would list "\u0142ad.lpr" as the "lad.lpr" beside it, which Load
+// would read and Delete remove, and "\u0436.lpr" as "?.lpr", which names no
+// file. Each name is listed as one that reaches its own file.
+TEST(PresetList, NamesTheCodePageCannotSpellNameTheirOwnFiles) {
+    TempDir dir;
+    makeWide(dir.path(), L"\u0142ad.lpr", "polish");
+    makeWide(dir.path(), L"lad.lpr", "latin");
+    makeWide(dir.path(), L"\u0436.lpr", "cyrillic");
+    const auto names = listPresets(dir.str());
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->size(), 3u);
+    std::set<std::string> reached;
+    for (const std::string_view name : *names) {
+        EXPECT_EQ(std::string(name).find('?'), std::string::npos) << name;
+        reached.insert(loadFile(dir.str() + "\\" + std::string(name), kValueFileCap));
+    }
+    EXPECT_EQ(reached, (std::set<std::string>{"polish", "latin", "cyrillic"}));
+    // Deleting the listed "\u0142ad.lpr" leaves "lad.lpr".
+    for (const std::string_view name : *names)
+        if (name != "lad.lpr" &&
+            loadFile(dir.str() + "\\" + std::string(name), kValueFileCap) == "polish")
+            deleteFile(dir.str() + "\\" + std::string(name));
+    EXPECT_EQ(loadFile(dir / "lad.lpr", kValueFileCap), "latin");
+    EXPECT_EQ(listPresets(dir.str())->size(), 2u);
+}
+
+// A working directory the code page cannot spell is named by its short
+// form: a relative "Set directory" answer joined to a look-alike
+// would be another folder.
+TEST(Paths, WorkingDirectoryTheCodePageCannotSpellIsItsShortForm) {
+    TempDir dir;
+    const std::wstring folder = dir.path().wstring() + L"\\\u0141\u00f3d\u017a";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    // The look-alikes of 1252 and 932.
+    for (const wchar_t* alike : {L"\\L\u00f3dz", L"\\Lodz"})
+        ASSERT_TRUE(CreateDirectoryW((dir.path().wstring() + alike).c_str(), nullptr));
+    const std::string before = workingDirectory();
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    const std::string here = workingDirectory();
+    SetCurrentDirectoryA(before.c_str());
+    ASSERT_FALSE(here.empty());
+    saveFile(here + "\\marker.set", "x");
+    EXPECT_NE(GetFileAttributesW((folder + L"\\marker.set").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Wine always makes short names; NTFS often has them off. Then such an entry
+// cannot be named at all and is left out.
+TEST(PresetList, ANameWithoutBytesOrShortNameIsLeftOut) {
+    EXPECT_EQ(listedName(L"plain.lpr", L"PLAIN~1.LPR"), "plain.lpr");
+    EXPECT_EQ(listedName(L"\u0142ad.lpr", L"AD8C~1.LPR"), "AD8C~1.LPR");
+    EXPECT_EQ(listedName(L"\u0142ad.lpr", L""), std::nullopt);
+}
+#endif
 
 TEST(Paths, ChildOfARootTakesNoSecondSeparator) {
 #ifdef _WIN32

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace morvane;
 
@@ -17,6 +20,24 @@ QStringList itemsOf(const QComboBox& box) {
     for (int i = 0; i < box.count(); ++i)
         out.push_back(box.itemText(i));
     return out;
+}
+
+// A name of the system's code page with a character past ASCII, and a byte
+// that is no character of it, as bytes and as the box shows them.
+struct OddNames {
+    std::string accented;
+    QString accentedText;
+    std::string raw;
+    QString rawText;
+};
+
+OddNames oddNames() {
+#ifdef _WIN32
+    if (GetACP() == 1252) return {"b\xe9ta", u"b\u00e9ta"_qs, "\xff raw", u"\u00ff raw"_qs};
+    if (GetACP() == 932)
+        return {"b\x95\x5cta", u"b\u8868ta"_qs, "\x81 raw", QChar(0xDC81) + u" raw"_qs};
+#endif
+    return {"b\xc3\xa9ta", u"b\u00e9ta"_qs, "\xff raw", QChar(0xDCFF) + u" raw"_qs};
 }
 
 } // namespace
@@ -32,9 +53,9 @@ TEST(Entries, EditableBoxShowsPicksAddsAndRemovesEntries) {
     layout->addWidget(elsewhere);
     box.setEditable(true);
     usePlainEntries(&box);
-    setEntries(&box, NameList{"alpha", "b\xc3\xa9ta", "\xff raw", "delta"});
-    EXPECT_EQ(itemsOf(box),
-              (QStringList{"alpha", "b\u00e9ta", QString(QChar(0xDCFF)) + " raw", "delta"}));
+    const OddNames odd = oddNames();
+    setEntries(&box, NameList{"alpha", odd.accented, odd.raw, "delta"});
+    EXPECT_EQ(itemsOf(box), (QStringList{"alpha", odd.accentedText, odd.rawText, "delta"}));
     box.setCurrentIndex(-1);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -43,12 +64,12 @@ TEST(Entries, EditableBoxShowsPicksAddsAndRemovesEntries) {
     QTest::keyClick(&box, Qt::Key_Down);
     EXPECT_EQ(box.currentText(), "alpha");
     QTest::keyClick(&box, Qt::Key_Down);
-    EXPECT_EQ(box.lineEdit()->text(), "b\u00e9ta");
+    EXPECT_EQ(box.lineEdit()->text(), odd.accentedText);
 
     // Looking up what was typed: exact and case-sensitive by the bytes,
     // anything else as Qt does it.
-    EXPECT_EQ(box.findText("b\u00e9ta"), 1);
-    EXPECT_EQ(box.findText(QString(QChar(0xDCFF)) + " raw"), 2);
+    EXPECT_EQ(box.findText(odd.accentedText), 1);
+    EXPECT_EQ(box.findText(odd.rawText), 2);
     EXPECT_EQ(box.findText("ALPHA"), -1);
     EXPECT_EQ(box.findText("alph"), -1);
     EXPECT_EQ(box.findText("ALPHA", Qt::MatchFixedString), 0);
@@ -65,7 +86,7 @@ TEST(Entries, EditableBoxShowsPicksAddsAndRemovesEntries) {
     EXPECT_EQ(box.count(), 5);
     EXPECT_EQ(box.itemText(4), "echo");
     box.removeItem(2);
-    EXPECT_EQ(itemsOf(box), (QStringList{"alpha", "b\u00e9ta", "delta", "echo"}));
+    EXPECT_EQ(itemsOf(box), (QStringList{"alpha", odd.accentedText, "delta", "echo"}));
     box.clear();
     EXPECT_EQ(box.count(), 0);
     setEntries(&box, NameList{"again"});

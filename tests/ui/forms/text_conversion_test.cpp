@@ -2,19 +2,96 @@
 #include "forms/text_conversion.h"
 
 #include <QString>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <random>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace morvane {
 namespace {
 
+// The system's code page: UTF-8 off Windows.
+unsigned codePage() {
+#ifdef _WIN32
+    return GetACP();
+#else
+    return 65001;
+#endif
+}
+
+// Text and its bytes in the code page the test runs in.
+struct Spelled {
+    unsigned codePage;
+    const char* bytes;
+    const char16_t* text;
+};
+
+#ifdef _WIN32
+// The test command runs these in 1252 and again in 932: a run in another
+// code page than the one asked for would prove nothing.
+TEST(TextConversion, RunsInTheCodePageAskedFor) {
+    const char* expected = std::getenv("MORVANE_EXPECT_CODE_PAGE");
+    if (!expected) GTEST_SKIP() << "no code page asked for (MORVANE_EXPECT_CODE_PAGE)";
+    EXPECT_EQ(std::to_string(codePage()), expected);
+}
+#endif
+
 TEST(TextConversion, TextReadsAsItsCharacters) {
     EXPECT_EQ(fromLocal("C:\\Games\\Morvane\\ +set"), QStringLiteral("C:\\Games\\Morvane\\ +set"));
-    EXPECT_EQ(fromLocal("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"),
-              QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae"));
-    EXPECT_EQ(toLocal(QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x8e\xae")),
-              "caf\xc3\xa9 \xf0\x9f\x8e\xae");
     EXPECT_EQ(fromLocal(std::string("a\0b", 3)).size(), 3);
+    const Spelled cases[] = {
+        {65001, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae", u"caf\u00e9 \u20ac \U0001F3AE"},
+        {65001, "\xc5\x81\xc3\xb3\x64\xc5\xba", u"\u0141\u00f3d\u017a"},
+        {1252, "caf\xe9 \x80", u"caf\u00e9 \u20ac"},
+        // The second byte of each is a backslash.
+        {932, "\x95\x5c\x8e\xa6 \x83\x5c\x83\x74\x83\x67", u"\u8868\u793a \u30bd\u30d5\u30c8"},
+        // A byte that is no character stands apart; the characters beside it read as themselves.
+        {65001, "\xff \xc3\xa9", u"\xdcff \u00e9"},
+        {932, "\x81 \x95\x5c", u"\xdc81 \u8868"},
+    };
+    int tried = 0;
+    for (const auto& c : cases) {
+        if (c.codePage != codePage()) continue;
+        ++tried;
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(fromLocal(c.bytes), text) << c.bytes;
+        EXPECT_EQ(toLocal(text), c.bytes) << c.bytes;
+    }
+    if (codePage() == 65001 || codePage() == 1252 || codePage() == 932) {
+        EXPECT_GT(tried, 0);
+    }
+}
+
+// A look-alike would name another file ("Łódź" as "Lódz" in 1252, "¥" as a
+// backslash in 932): text the code page cannot spell has no bytes.
+TEST(TextConversion, TextTheCodePageCannotSpellHasNoBytes) {
+    const struct {
+        unsigned codePage;
+        const char16_t* text;
+    } refused[] = {
+        {1252, u"\u0141\u00f3d\u017a"},
+        {1252, u"\u0436.lpr"},
+        {1252, u"\u8868"},
+        {932, u"\u0141\u00f3d\u017a"},
+        {932, u"\u00a5"},
+        {932, u"caf\u00e9"},
+        // A lone surrogate that stands for no byte has no bytes anywhere.
+        {0, u"a\xd800\x62"},
+        {0, u"\xdc41"},
+    };
+    int tried = 0;
+    for (const auto& c : refused) {
+        if (c.codePage != 0 && c.codePage != codePage()) continue;
+        ++tried;
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_FALSE(localText(text)) << text.toStdString();
+        EXPECT_THROW(toLocal(text), FileError) << text.toStdString();
+    }
+    EXPECT_GE(tried, 2);
+    // What the code page does spell still converts around them.
+    EXPECT_EQ(localText(QStringLiteral("Morvane")), "Morvane");
 }
 
 // Paths from Qt's dialogs and directory classes come with "/"; the boxes and
@@ -45,7 +122,8 @@ TEST(TextConversion, PathsFromQtTakeThePlatformSeparator) {
 #endif
 }
 
-#ifndef _WIN32
+// In every code page: bytes that are no character of it (a lone lead byte
+// in 932, broken UTF-8) come back as they were, and so do all that are.
 TEST(TextConversion, AnyBytesComeBackUnchanged) {
     std::vector<std::string> cases = {
         "\xff",
@@ -71,10 +149,18 @@ TEST(TextConversion, AnyBytesComeBackUnchanged) {
             c = static_cast<char>(0x80 | random()); // mostly broken sequences
         cases.push_back(s);
     }
+    // Long texts, read in parts: characters of every kind across the parts' ends.
+    for (int i = 0; i < 20; ++i) {
+        std::string s(9000 + i, '\0');
+        for (char& c : s)
+            c = static_cast<char>(random() % 4 == 0 ? random() : 0x40 + random() % 0xC0);
+        cases.push_back(s);
+    }
     for (const auto& bytes : cases)
         ASSERT_EQ(toLocal(fromLocal(bytes)), bytes);
 }
 
+#ifndef _WIN32
 TEST(TextConversion, BytesThatAreNotUtf8ShowApartFromTheRest) {
     const QString shown = fromLocal("caf\xe9.lpr");
     EXPECT_EQ(shown.left(3), "caf");

@@ -1,5 +1,7 @@
 // The About window, the web link, the readme viewer and the game directory window.
 #include "fixtures/ui_fixture.h"
+#include "forms/directory_list.h"
+#include "forms/text_conversion.h"
 #include "info/about_window.h"
 #include "info/readme_viewer.h"
 #include "info/web_link.h"
@@ -10,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStorageInfo>
 #include <QTest>
 
 namespace morvane::test {
@@ -89,6 +92,9 @@ TEST_F(AboutTest, LinkAndButtonOpenTheSameAddress) {
 }
 
 TEST(WebLink, DesktopOpenerHandsTheAddressToTheSystemHandler) {
+#ifdef _WIN32
+    GTEST_SKIP() << "ShellExecute hands the address to the host's browser under wine";
+#endif
     TempDir bin;
     const std::string record = bin / "opened";
     writeBytes(bin / "xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + record + "'\n");
@@ -146,7 +152,8 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     c.setPosition(7, QTextCursor::KeepAnchor);
     rtb->setTextCursor(c);
     viewer->findChild<QAction*>(QStringLiteral("clipboard"))->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), rtb->toPlainText());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "Morvane readme\r\nHow to INSTALL the game.\r\nThen install mods.\r\n");
 
     // Find: case-insensitive, the first occurrence, inside the selection when there is one.
     rtb->moveCursor(QTextCursor::Start);
@@ -176,6 +183,77 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     viewer->findChild<QAbstractButton*>("Command1")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window->findChild<ReadmeViewer*>(), nullptr);
+}
+
+// Copy and Find work on the text as the file holds it: no-break spaces,
+// line separators and CR LF stay what they are, and a found text is
+// highlighted where it is shown.
+TEST_F(ReadmeTest, CopyAndFindKeepTheTextAsLoaded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "its no-break space and line separators are in no Windows code page";
+#endif
+    using namespace std::string_literals;
+    const std::string bytes = "Morvane readme\r\n"
+                              "No\u00a0break and x\u2028y\r\n"
+                              "para\u2029graph\rlone CR\n"
+                              "odd \0 \xff \ufdd0 bytes\r\n"
+                              "Last: FIND me"s;
+    writeBytes(programDir / "readme.txt", bytes);
+    open();
+    ReadmeViewer* viewer = openReadme();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    auto* rtb = viewer->findChild<QPlainTextEdit*>("rtb");
+    ASSERT_TRUE(rtb->hasFocus());
+    const QString loaded = fromLocal(bytes);
+
+    for (int i = 0; i < 20; ++i) // a few words selected make no difference
+        QTest::keyClick(rtb, Qt::Key_Right, Qt::ShiftModifier);
+    viewer->findChild<QAction*>(QStringLiteral("clipboard"))->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), loaded);
+
+    // In the box, every line end is one paragraph separator.
+    const QChar end = QChar::ParagraphSeparator;
+    const struct {
+        const char* what;
+        QString typed;
+        QString highlighted; // empty: not found
+    } rows[] = {
+        {"after three CR LF, a lone CR and odd bytes", "find", "FIND"},
+        {"a no-break space", u"NO\u00a0BREAK"_qs, u"No\u00a0break"_qs},
+        {"a blank is no no-break space", "no break", {}},
+        {"a line separator", u"X\u2028Y"_qs, u"x\u2028y"_qs},
+        {"a line end is no line separator", "x\ny", {}},
+        {"a paragraph separator", u"a\u2029g"_qs, QStringLiteral("a") + end + "g"},
+        {"across a CR LF", "CR\nodd", QStringLiteral("CR") + end + "odd"},
+        {"across a lone CR", "graph\rlone", QStringLiteral("graph") + end + "lone"},
+        {"from the LF of a CR LF", "\nno", end + QStringLiteral("No")},
+        {"to the CR of a CR LF", "readme\r", QStringLiteral("readme") + end},
+        // The box shows this one as a line end, at its place.
+        {"after a NUL", u"\ufdd0 BYTES"_qs, end + QStringLiteral(" bytes")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        rtb->moveCursor(QTextCursor::Start);
+        prompts.inputAnswers = {row.typed};
+        QTest::keyClick(rtb, Qt::Key_F, Qt::ControlModifier); // Find
+        ASSERT_EQ(prompts.calls.back().text, "Find what:");
+        EXPECT_EQ(rtb->textCursor().selectedText(), row.highlighted);
+    }
+
+    // With the last line selected, only that line is searched.
+    QTest::keyClick(rtb, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(rtb, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_EQ(rtb->textCursor().selectedText(), "Last: FIND me");
+    const int lastLine = rtb->textCursor().selectionStart();
+    prompts.inputAnswers = {"readme", "E"};
+    QTest::keyClick(rtb, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(rtb->textCursor().selectedText(), "Last: FIND me") << "not in the selection";
+    QTest::keyClick(rtb, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(rtb->textCursor().selectedText(), "e");
+    EXPECT_EQ(rtb->textCursor().selectionStart(), lastLine + 12);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    viewer->close();
 }
 
 TEST_F(ReadmeTest, MissingReadmeStopsWithItsFullPath) {
@@ -250,13 +328,85 @@ TEST_F(GameDirectoryWindowTest, UnreadableDriveLeavesTheWindowUsable) {
     auto* drives = form5->findChild<QComboBox*>("Drive1");
     ASSERT_NE(drives, nullptr);
     ASSERT_TRUE(dirs->open(q(games.str())));
-    const QString before = drives->currentText();
+    // Back to the drive of the folder the list still shows.
+    const QString before = nativePath(QStorageInfo(q(games.str())).rootPath());
     drives->addItem(q(games / "lost-volume"));
     drives->setCurrentIndex(drives->count() - 1);
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(drives->currentText(), before);
     EXPECT_EQ(dirs->path(), q(games.str()));
 }
+
+// The rows above the open directory: its root whole, then each folder.
+TEST(DirectoryAncestry, RootThenEachFolderDownToTheDirectory) {
+    const struct {
+        QString path;
+        QStringList rows;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:\\Games\\Morvane", {"C:\\", "C:\\Games", "C:\\Games\\Morvane"}},
+        {"C:\\", {"C:\\"}},
+        {"\\\\server\\share\\Games\\Morvane",
+         {"\\\\server\\share\\", "\\\\server\\share\\Games", "\\\\server\\share\\Games\\Morvane"}},
+        {"\\\\server\\share\\", {"\\\\server\\share\\"}},
+        {"\\\\server\\share", {"\\\\server\\share\\"}},
+        {"\\\\?\\C:\\Games\\Morvane",
+         {"\\\\?\\C:\\", "\\\\?\\C:\\Games", "\\\\?\\C:\\Games\\Morvane"}},
+        {"\\\\?\\C:\\", {"\\\\?\\C:\\"}},
+        {"\\\\?\\UNC\\server\\share\\Games",
+         {"\\\\?\\UNC\\server\\share\\", "\\\\?\\UNC\\server\\share\\Games"}},
+        {"\\\\?\\unc\\server\\share", {"\\\\?\\unc\\server\\share\\"}},
+        {"\\\\?\\Volume{0a1b2c3d}\\Games",
+         {"\\\\?\\Volume{0a1b2c3d}\\", "\\\\?\\Volume{0a1b2c3d}\\Games"}},
+#else
+        {"/opt/Morvane Game", {"/", "/opt", "/opt/Morvane Game"}},
+        {"/", {"/"}},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(directoryAncestry(c.path), c.rows) << c.path.toStdString();
+}
+
+#ifdef _WIN32
+// A folder opened in its "\\?\" form keeps that form in every row above it;
+// a double-click on one opens that folder and Save takes it.
+TEST_F(GameDirectoryWindowTest, WindowsDevicePathRowsOpenTheirOwnFolders) {
+    const QString prefix = QStringLiteral("\\\\?\\");
+    const QString device = prefix + q(games / "Morvane");
+    ASSERT_TRUE(dirs->open(device));
+    form5->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form5));
+    const QStringList rows = directoryAncestry(device);
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows.front(), prefix + q(games.str()).left(3));
+    ASSERT_EQ(dirs->count(), rows.size() + 1) << "the rows above, then base";
+    EXPECT_EQ(dirs->item(0)->text(), rows.front());
+    EXPECT_EQ(dirs->item(rows.size())->text().trimmed(), "base");
+
+    const auto doubleClick = [this](int row) {
+        QListWidgetItem* item = dirs->item(row);
+        dirs->scrollToItem(item);
+        const QPoint at = dirs->visualItemRect(item).center();
+        QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dirs->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(static_cast<int>(rows.size()) - 2);
+    EXPECT_EQ(dirs->path(), prefix + q(games.str()));
+    form5->findChild<QAbstractButton*>("Command1")->click();
+    EXPECT_EQ(text("Text5")->text(), prefix + q(games.str()) + "\\");
+
+    press("Command14");
+    doubleClick(0);
+    EXPECT_EQ(dirs->item(0)->text(), rows.front());
+    // The root's own folders below it, the one on the way to the games among them.
+    const QString first = q(games.str()).mid(3).section('\\', 0, 0);
+    const auto below = dirs->findItems("  " + first, Qt::MatchExactly);
+    ASSERT_EQ(below.size(), 1) << first.toStdString();
+    EXPECT_EQ(below[0]->data(Qt::UserRole).toString(), rows.front() + first);
+    form5->findChild<QAbstractButton*>("Command1")->click();
+    EXPECT_EQ(text("Text5")->text(), rows.front()) << "the root keeps its single separator";
+}
+#endif
 
 TEST_F(GameDirectoryTest, ExecutableDialogSetsThePathOnlyWhenAFileIsChosen) {
     open();
@@ -268,9 +418,16 @@ TEST_F(GameDirectoryTest, ExecutableDialogSetsThePathOnlyWhenAFileIsChosen) {
     EXPECT_TRUE(prompts.calls[0].text.startsWith("Morvane Executable file (*.exe)"));
     EXPECT_EQ(prompts.calls[0].answer, "morvane.exe");
     EXPECT_EQ(prompts.calls[0].extra, q(programDir.str()) + nativeSep());
+#ifdef _WIN32
+    // The dialog answers with "/", the box shows the system's separator.
+    prompts.fileAnswers = {QStringLiteral("C:/Games/Morvane/morvane.exe")};
+    get<QAbstractButton>("Command12")->click();
+    EXPECT_EQ(text("Text1")->text(), "C:\\Games\\Morvane\\morvane.exe");
+#else
     prompts.fileAnswers = {QStringLiteral("/games/Morvane/morvane.exe")};
     get<QAbstractButton>("Command12")->click();
     EXPECT_EQ(text("Text1")->text(), "/games/Morvane/morvane.exe");
+#endif
 }
 
 } // namespace

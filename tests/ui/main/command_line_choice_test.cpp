@@ -42,5 +42,17 @@ TEST(CommandLineChoice, QtsOwnOptionsOpenTheWindowAnythingElseTheCommandLine) {
     }
 }
 
+#ifdef _WIN32
+// The argv Windows makes holds "Lodz" for a typed "\u0141\u00f3d\u017a", the
+// name of another preset; the wide line keeps it whole, to be refused.
+TEST(CommandLineChoice, ArgumentsComeWholeInEveryCharacter) {
+    EXPECT_EQ(
+        commandLineArguments(
+            L"\"C:\\Launcher folder\\morvane-launcher.exe\" --preset \u0141\u00f3d\u017a \"a b\""),
+        (QStringList{u"C:\\Launcher folder\\morvane-launcher.exe"_qs, u"--preset"_qs,
+                     u"\u0141\u00f3d\u017a"_qs, u"a b"_qs}));
+}
+#endif
+
 } // namespace
 } // namespace morvane

@@ -39,16 +39,10 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
             v.rfind("QT_QPA_PLATFORM=", 0) != 0)
             env.emplace_back(v);
     }
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = nullEnded(env);
     std::vector<std::string> storage{program};
     storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : storage)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = nullEnded(storage);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -132,8 +132,8 @@ TEST_F(ModScanTest, ScanListsModsAndCompletesTheDirectoryOnce) {
     EXPECT_EQ(prompts.messages(),
               QStringList{"2 folders found in " + dir + nativeSep() + " directory"});
     EXPECT_EQ(prompts.calls[0].title, kTitle);
-    EXPECT_EQ(file("other.set"),
-              "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"" + game.str() + toLocal(nativeSep()) + "\"\r\n\"" +
+                                     programDir.str() + "\"");
 
     // Already complete: nothing is added and other.set is not written again.
     std::filesystem::remove(programDir / "other.set");

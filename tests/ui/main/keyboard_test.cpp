@@ -2,12 +2,16 @@
 // Escape and mouse clicks, never text set from code.
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
+#include "forms/text_conversion.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <algorithm>
 
 namespace morvane::test {
 namespace {
@@ -21,13 +25,56 @@ class KeyboardTest : public WindowTest {
         exe = programDir / "morvane";
         installGame(exe);
         writeBytes(programDir / "exepath.set", exe);
-        writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "/\"\r\n\"\"");
+        writeBytes(programDir / "other.set",
+                   "\"0\"\r\n\"" + game.str() + toLocal(nativeSep()) + "\"\r\n\"\"");
         writeBytes(programDir / "favorites.lst", "\"192.168.1.10\"\r\n\"MyServer\"");
         open();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     void click(const char* name) const { QTest::mouseClick(get(name), Qt::LeftButton); }
+    // The control that has the focus, by its name: the box of a combo's
+    // line, say.
+    static std::string focused() {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+        return {};
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) const {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k, modifiers);
+    }
+    // The controls Tab (or Shift+Tab) reaches from the focused one, that one
+    // first, until the focus comes back to it.
+    std::vector<std::string> chain(Qt::Key k) const {
+        const std::string start = focused();
+        std::vector<std::string> seen{start};
+        for (int i = 0; i < 60; ++i) {
+            key(k);
+            if (focused() == start) return seen;
+            seen.push_back(focused());
+        }
+        seen.push_back("(no way back)");
+        return seen;
+    }
+    // "Options" > `item` with the mouse, as a player picks it.
+    void pickMenuItem(const char* item) const {
+        auto* options = window->findChild<QMenu*>(QStringLiteral("options"));
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(options->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+        QTest::mouseClick(options, Qt::LeftButton, {},
+                          options->actionGeometry(action(item)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isVisible(); }));
+    }
+    std::vector<std::string> gameArguments() const {
+        GameRecorder recorder;
+        click("Command1");
+        const auto runs = recorder.wait(1);
+        return runs.size() == 1 ? runs[0].args : std::vector<std::string>{"(no start)"};
+    }
     std::string exe;
 };
 
@@ -135,6 +182,99 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButtonAndLoadTheSelectedPreset
     EXPECT_TRUE(prompts.messages() == QStringList{}) << prompts.messages().join('|').toStdString();
 }
 
+// Return presses buttons only: a focused check box keeps its state, and the
+// game gets the options as they were.
+TEST_F(KeyboardTest, ReturnAndEnterLeaveAFocusedCheckBoxAsItIs) {
+    const auto before = gameArguments();
+    get("Command13")->setFocus(Qt::TabFocusReason);
+    for (const char* name : {"Check1", "Check2", "Check3", "Check4", "Check5"}) {
+        SCOPED_TRACE(name);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), name);
+        const Qt::CheckState state = check(name)->checkState();
+        key(Qt::Key_Return);
+        EXPECT_EQ(check(name)->checkState(), state) << "Return";
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(check(name)->checkState(), state) << "Enter";
+    }
+    EXPECT_FALSE(text("Text3")->isEnabled());
+    EXPECT_EQ(gameArguments(), before);
+    // Space still ticks the focused box.
+    key(Qt::Key_Space);
+    EXPECT_EQ(check("Check5")->checkState(), Qt::Checked);
+}
+
+// While the command-line preview is open, Tab and Shift+Tab go round what
+// is shown: the preview and the bottom row. What lies under the preview
+// comes back to the round when it closes, and the focus goes back to where
+// the player was.
+TEST_F(KeyboardTest, TabGoesRoundOnlyWhatIsShown) {
+    const std::vector<std::string> closed{
+        "Command1",  "Command7", "Command15", "Command10", "Command11", "File1",     "Command4",
+        "Command5",  "Command2", "Command6",  "Command3",  "Text1",     "Command12", "Text5",
+        "Command14", "Combo1",   "Command13", "Check1",    "Check2",    "Check3",    "Check4",
+        "Check5",    "Combo2",   "Command9",  "Text2"};
+    const std::vector<std::string> open{"Text4",     "Command8",  "Command1", "Command7",
+                                        "Command15", "Command10", "Command11"};
+    // Shift+Tab goes the same round backwards.
+    const auto backwards = [](std::vector<std::string> round) {
+        std::reverse(round.begin() + 1, round.end());
+        return round;
+    };
+    ASSERT_EQ(focused(), "Command1");
+    EXPECT_EQ(chain(Qt::Key_Tab), closed);
+    EXPECT_EQ(chain(Qt::Key_Backtab), backwards(closed));
+
+    key(Qt::Key_Tab); // to "Show command line"
+    ASSERT_EQ(focused(), "Command7");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(get("Frame3")->isVisible());
+    EXPECT_EQ(focused(), "Text4") << "the preview takes the focus";
+    EXPECT_EQ(chain(Qt::Key_Tab), open);
+    EXPECT_EQ(chain(Qt::Key_Backtab), backwards(open));
+    key(Qt::Key_Return); // refreshes nothing from the preview's text
+    key(Qt::Key_Space);
+    EXPECT_TRUE(get("Frame3")->isVisible());
+
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), "Command8");
+    key(Qt::Key_Space);
+    ASSERT_FALSE(get("Frame3")->isVisible());
+    EXPECT_EQ(focused(), "Command7") << "back where the preview was opened";
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(chain(Qt::Key_Tab), closed);
+}
+
+// The preview opened from the menu while a covered control has the focus:
+// keys no longer reach that control, and it has the focus again once the
+// preview closes.
+TEST_F(KeyboardTest, KeysNeverReachAControlUnderThePreview) {
+    const struct {
+        const char* control;
+        Qt::Key key;
+    } rows[] = {{"Check1", Qt::Key_Space},
+                {"Command9", Qt::Key_Space},
+                {"Command3", Qt::Key_Return},
+                {"Text2", Qt::Key_X}};
+    const auto before = gameArguments();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        get(row.control)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(focused(), row.control);
+        pickMenuItem("showc");
+        ASSERT_TRUE(get("Frame3")->isVisible());
+        EXPECT_EQ(focused(), "Text4");
+        key(row.key);
+        key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), "Command8");
+        key(Qt::Key_Return);
+        EXPECT_EQ(focused(), row.control);
+    }
+    EXPECT_EQ(gameArguments(), before);
+    EXPECT_TRUE(prompts.calls.empty()) << "no question, no message";
+    EXPECT_EQ(items("Combo2"), (QStringList{"192.168.1.10", "MyServer"}));
+}
+
 TEST_F(KeyboardTest, SecondaryWindowsWorkWithoutAMouse) {
     // "Set game directory": Return opens the highlighted folder, Escape is Back.
     click("Command14");
@@ -153,7 +293,7 @@ TEST_F(KeyboardTest, SecondaryWindowsWorkWithoutAMouse) {
     EXPECT_EQ(dirs->path(), q(game / "mymodlong"));
     QTest::keyClick(dirs, Qt::Key_Escape);
     EXPECT_FALSE(form5->isVisible());
-    EXPECT_EQ(text("Text5")->text(), q(game.str()) + "/") << "Back keeps the old directory";
+    EXPECT_EQ(text("Text5")->text(), q(game.str()) + nativeSep()) << "Back keeps the old directory";
 
     // About: Escape is its Close.
     click("Command10");

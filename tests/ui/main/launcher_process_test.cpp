@@ -5,9 +5,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -21,22 +27,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An address space limit and a fixed number of processors for the
+// launcher, as `ulimit -v` and taskset give them.
+struct Limits {
+    rlim_t addressSpace = RLIM_INFINITY;
+    int processors = 0; // 0: as the test has them
+};
+
 // A copy of the launcher in `folder`, started from `workingDir` on the
-// offscreen platform, killed and reaped at the end of the test.
+// offscreen platform, killed and reaped at the end of the test. `extraEnv`
+// is added to the environment; `errFile`, when given, takes its standard error.
 class Launcher {
   public:
     Launcher(const std::string& folder, const std::string& workingDir,
-             const std::vector<int>& ignored = {}) {
+             const std::vector<int>& ignored = {}, const std::vector<std::string>& extraEnv = {},
+             const std::string& errFile = {}, Limits limits = {}) {
         program_ = folder + "/morvane-launcher";
         std::filesystem::copy_file(LAUNCHER, program_);
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
             if (std::string_view(*e).substr(0, 16) != "QT_QPA_PLATFORM=") env.emplace_back(*e);
         env.emplace_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<char*> envp = nullEnded(env);
         char* argv[] = {program_.data(), nullptr};
 
         // Signal dispositions as a desktop session hands them on, whatever
@@ -63,7 +76,30 @@ class Launcher {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+        if (!errFile.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // A spawn cannot set limits either: the child inherits this thread's.
+        rlimit space{};
+        ::getrlimit(RLIMIT_AS, &space);
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        ::sched_getaffinity(0, sizeof cpus, &cpus);
+        if (limits.processors > 0) {
+            cpu_set_t fewer;
+            CPU_ZERO(&fewer);
+            for (int c = 0, taken = 0; c < CPU_SETSIZE && taken < limits.processors; ++c)
+                if (CPU_ISSET(c, &cpus)) {
+                    CPU_SET(c, &fewer);
+                    ++taken;
+                }
+            ::sched_setaffinity(0, sizeof fewer, &fewer);
+        }
+        const rlimit limited{limits.addressSpace, space.rlim_max};
+        ::setrlimit(RLIMIT_AS, &limited);
         const int rc = posix_spawn(&pid_, program_.c_str(), &actions, &attr, argv, envp.data());
+        ::setrlimit(RLIMIT_AS, &space);
+        ::sched_setaffinity(0, sizeof cpus, &cpus);
         for (std::size_t i = 0; i < ignored.size(); ++i)
             ::sigaction(ignored[i], &saved[i], nullptr);
         posix_spawn_file_actions_destroy(&actions);
@@ -153,6 +189,98 @@ TEST(LauncherProcess, KeepsItsSettingsInAFolderWhoseNameIsNotUtf8) {
     EXPECT_FALSE(exists(root / "exepath.set"));
 }
 
+// An installed layout is decided by the layout alone: root, who may write in
+// PREFIX/bin, still keeps the settings in the per-user folder, where the
+// package's removal never leaves them behind.
+TEST(LauncherProcess, InstalledLayoutKeepsNothingBesideTheProgram) {
+    TempDir root;
+    const std::string bin = root / "usr/bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(root / "usr/share/doc/morvane-launcher");
+    const std::string config = root / "config/morvane-launcher";
+    Launcher launcher(bin, root.str(), {}, {"XDG_CONFIG_HOME=" + root / "config"});
+    ASSERT_TRUE(launcher.started());
+    EXPECT_TRUE(waitForFile(config + "/exepath.set", bin + "/morvane.exe"));
+    launcher.send(SIGTERM);
+    EXPECT_EQ(launcher.exitStatus(10s), 0);
+    EXPECT_EQ(readBytes(config + "/other.set"), quotedLines({"0", "", config}));
+    EXPECT_EQ(entryCount(bin), 1u) << "only the program";
+}
+
+// Qt looks for plugins and a qt.conf beside the program. From a folder
+// others may write in, neither is taken: a qt.conf there that points the
+// plugins nowhere would keep the launcher from starting at all.
+TEST(LauncherProcess, TakesNoQtPluginOrQtConfFromAFolderOthersMayWriteIn) {
+    TempDir root;
+    const std::string config = root / "config/morvane-launcher";
+    struct Case {
+        const char* what;
+        std::filesystem::perms mode;
+        bool own;
+    };
+    using std::filesystem::perms;
+    const Case cases[] = {
+        {"1777", perms::all | perms::sticky_bit, false},
+        {"0755",
+         perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+             perms::others_exec,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = root / c.what;
+        std::filesystem::create_directories(folder + "/platforms");
+        if (!c.own) writeBytes(folder + "/qt.conf", "[Paths]\nPlugins=/nonexistent\n");
+        std::filesystem::permissions(folder, c.mode);
+        const std::string err = root / (std::string(c.what) + ".err");
+        Launcher launcher(folder, root.str(), {},
+                          {"XDG_CONFIG_HOME=" + root / "config", "QT_DEBUG_PLUGINS=1"}, err);
+        ASSERT_TRUE(launcher.started());
+        const std::string settings = c.own ? folder : config;
+        ASSERT_TRUE(waitForFile(settings + "/exepath.set", folder + "/morvane.exe"));
+        launcher.send(SIGTERM);
+        EXPECT_EQ(launcher.exitStatus(10s), 0);
+        // Qt names every plugin folder it looks in.
+        const bool searched =
+            readBytes(err).find("\"" + folder + "/platforms\"") != std::string::npos;
+        EXPECT_EQ(searched, c.own);
+        EXPECT_EQ(exists(folder + "/exepath.set"), c.own);
+    }
+}
+
+// ASan reserves far more address space than any limit leaves, and cannot
+// start under one: this runs in the other builds.
+#ifndef __SANITIZE_ADDRESS__
+// The largest favourites file the cap lets in, in an address space too small
+// to list it (`ulimit -v 450000`), with two processors, so that the number
+// of threads, each with its stack and heap, is the same on every machine.
+// The list stays empty, the file is kept, and the first start goes on to
+// write exepath.set, which it does only after the list was filled.
+TEST(LauncherProcess, LargestFavoritesFileInLittleMemoryLeavesTheListEmptyAndRuns) {
+    TempDir root;
+    const std::string folder = root / "prog";
+    std::filesystem::create_directory(folder);
+    const std::string favorites = folder + "/favorites.lst";
+    {
+        const std::string entry = "\"" + std::string(120, 's') + ".example.net:27666\"\r\n";
+        constexpr std::size_t kCap = std::size_t{128} << 20; // the favourites file's cap
+        std::ofstream out(favorites, std::ios::binary);
+        for (std::size_t size = 0; size + entry.size() <= kCap; size += entry.size())
+            out << entry;
+    }
+    const auto size = std::filesystem::file_size(favorites);
+    const auto written = std::filesystem::last_write_time(favorites);
+    Launcher launcher(folder, root.str(), {}, {}, {}, Limits{rlim_t{450000} * 1024, 2});
+    ASSERT_TRUE(launcher.started());
+    EXPECT_TRUE(waitForFile(folder + "/exepath.set", folder + "/morvane.exe", 30s));
+    launcher.send(SIGTERM);
+    EXPECT_EQ(launcher.exitStatus(20s), 0) << "134: ended by std::terminate";
+    EXPECT_EQ(std::filesystem::file_size(favorites), size);
+    EXPECT_EQ(std::filesystem::last_write_time(favorites), written);
+    EXPECT_EQ(readBytes(folder + "/other.set"), quotedLines({"0", "", folder}));
+}
+#endif
+
 struct SignalCase {
     const char* name;
     int signo;
@@ -213,6 +341,187 @@ INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd,
                                            SignalCase{"SIGHUP", SIGHUP},
                                            SignalCase{"SIGINT", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file as it lies on disk: which file it is, of what kind, and
+// for a plain file its bytes. A save replaces the file, so it is another one.
+struct OnDisk {
+    bool there = false;
+    ino_t inode = 0;
+    mode_t type = 0;
+    std::string bytes;
+    bool operator==(const OnDisk&) const = default;
+};
+OnDisk onDisk(const std::string& path) {
+    OnDisk out;
+    struct stat st = {};
+    if (::lstat(path.c_str(), &st) != 0) return out;
+    out = {true, st.st_ino, static_cast<mode_t>(st.st_mode & S_IFMT), {}};
+    if (S_ISREG(st.st_mode)) out.bytes = readBytes(path);
+    return out;
+}
+void PrintTo(const OnDisk& f, std::ostream* os) {
+    if (!f.there) {
+        *os << "absent";
+        return;
+    }
+    *os << "inode " << f.inode << (S_ISREG(f.type) ? ", plain file of " : ", not a plain file, ")
+        << f.bytes.size() << " bytes";
+    if (f.bytes.size() <= 200) *os << ": \"" << f.bytes << '"';
+}
+
+// What the close sequence is to do with one settings file: leave it as it
+// was, write back what the load read from it, or write the first start's path.
+enum class Outcome { Kept, WrittenBack, FirstStartPath };
+
+// The load sequence stops at the first box it opens, which nobody answers;
+// the signal reaches the launcher there. A file the load has read by then is
+// written from what the window holds; one it could not read, or has not come
+// to yet, stays as it was.
+struct Folders {
+    std::string program, game, presets;
+};
+struct Moment {
+    const char* name;
+    std::function<void(const Folders&)> prepare;
+    Outcome exePath, otherSet, runner;
+};
+
+const std::string kExePath = "/games/morvane.exe";
+
+void makeFifo(const std::string& path) {
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+const Moment kMoments[] = {
+    {"ExePathTooLarge",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", std::string(2'000'000, 'x'));
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+     },
+     Outcome::Kept, Outcome::Kept, Outcome::Kept},
+    {"ExePathLongerThanItsBox",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", std::string(32768, 'x'));
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+         writeBytes(d.program + "/runner.set", "wine");
+     },
+     Outcome::Kept, Outcome::Kept, Outcome::Kept},
+    {"ExePathFifo",
+     [](const Folders& d) {
+         makeFifo(d.program + "/exepath.set");
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+     },
+     Outcome::Kept, Outcome::Kept, Outcome::Kept},
+    {"ExePathFolder",
+     [](const Folders& d) {
+         std::filesystem::create_directory(d.program + "/exepath.set");
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+     },
+     Outcome::Kept, Outcome::Kept, Outcome::Kept},
+    {"OtherSetTooLarge",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", kExePath);
+         writeBytes(d.program + "/other.set", std::string(2'000'000, 'x'));
+         writeBytes(d.program + "/runner.set", "wine");
+     },
+     Outcome::WrittenBack, Outcome::Kept, Outcome::Kept},
+    {"OtherSetLongerThanItsBox",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", kExePath);
+         writeBytes(d.program + "/other.set",
+                    quotedLines({"1", "/" + std::string(32767, 'g'), d.presets}));
+     },
+     Outcome::WrittenBack, Outcome::Kept, Outcome::Kept},
+    {"OtherSetFifo",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", kExePath);
+         makeFifo(d.program + "/other.set");
+     },
+     Outcome::WrittenBack, Outcome::Kept, Outcome::Kept},
+    // Both files read; the game directory has not had its closing separator yet.
+    {"RunnerSetFifo",
+     [](const Folders& d) {
+         writeBytes(d.program + "/exepath.set", kExePath);
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+         makeFifo(d.program + "/runner.set");
+     },
+     Outcome::WrittenBack, Outcome::WrittenBack, Outcome::Kept},
+    // A first start reads no other.set: one that is there stays as it was.
+    {"FirstStartRunnerSetFifo",
+     [](const Folders& d) {
+         writeBytes(d.program + "/other.set", quotedLines({"1", d.game, d.presets}));
+         makeFifo(d.program + "/runner.set");
+     },
+     Outcome::FirstStartPath, Outcome::Kept, Outcome::Kept},
+};
+
+struct MomentCase {
+    const Moment* moment;
+    SignalCase signal;
+};
+
+void PrintTo(const MomentCase& c, std::ostream* os) {
+    *os << c.moment->name << " " << c.signal.name;
+}
+
+class SessionEndAtAMoment : public ::testing::TestWithParam<MomentCase> {};
+
+TEST_P(SessionEndAtAMoment, WritesOnlyWhatTheLoadHasRead) {
+    const Moment& moment = *GetParam().moment;
+    TempDir root;
+    const Folders folders{root / "Launcher folder", root / "game", root / "presets"};
+    std::filesystem::create_directory(folders.program);
+    std::filesystem::create_directory(folders.presets);
+    writeBytes(folders.game + "/mymod/a.pk4", "x");
+    moment.prepare(folders);
+    const struct {
+        const char* name;
+        Outcome outcome;
+        OnDisk before;
+    } files[] = {
+        {"exepath.set", moment.exePath, onDisk(folders.program + "/exepath.set")},
+        {"other.set", moment.otherSet, onDisk(folders.program + "/other.set")},
+        {"runner.set", moment.runner, onDisk(folders.program + "/runner.set")},
+    };
+
+    Launcher launcher(folders.program, root.str());
+    ASSERT_TRUE(launcher.started());
+    ASSERT_TRUE(launcher.catches(GetParam().signal.signo, 20s));
+    launcher.send(GetParam().signal.signo);
+    EXPECT_EQ(launcher.exitStatus(10s), 0);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const OnDisk after = onDisk(folders.program + "/" + f.name);
+        switch (f.outcome) {
+        case Outcome::Kept:
+            EXPECT_EQ(after, f.before) << "kept as it was";
+            break;
+        case Outcome::WrittenBack:
+            ASSERT_TRUE(f.before.there && after.there);
+            EXPECT_NE(after.inode, f.before.inode) << "written by the close sequence";
+            EXPECT_EQ(after.bytes, f.before.bytes);
+            break;
+        case Outcome::FirstStartPath:
+            EXPECT_EQ(after.bytes, folders.program + "/morvane.exe");
+            break;
+        }
+    }
+}
+
+std::vector<MomentCase> momentCases() {
+    std::vector<MomentCase> out;
+    for (const Moment& m : kMoments)
+        for (const SignalCase& s : {SignalCase{"SIGTERM", SIGTERM}, SignalCase{"SIGHUP", SIGHUP},
+                                    SignalCase{"SIGINT", SIGINT}})
+            out.push_back({&m, s});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEndAtAMoment, ::testing::ValuesIn(momentCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.moment->name) + "_" +
+                                    info.param.signal.name;
+                         });
 
 TEST(LauncherProcess, HangupIgnoredAtStartStaysIgnored) {
     // As `nohup morvane-launcher` leaves it: a hangup is not meant to end it.

@@ -2,11 +2,14 @@
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
+#include "launch/process_start.h"
 #include "main/startup_read_ahead.h"
+#include "storage/text_file.h"
 
 #include <QAbstractButton>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace morvane::test {
@@ -50,6 +53,35 @@ TEST_F(LifecycleTest, ExePathIsTakenWholeEvenEmptyOrOverSeveralLines) {
         EXPECT_EQ(file("exepath.set"), value) << "quitting writes it back unchanged";
     }
 }
+
+#ifndef _WIN32
+// Settings kept in a synced folder and linked from the program folder, one
+// link absolute and one relative: quitting writes through both, and a
+// favourite goes through a link too.
+TEST_F(LifecycleTest, LinkedSettingsStayLinksAndWhatTheyPointToTakesTheSaves) {
+    namespace fs = std::filesystem;
+    TempDir synced;
+    writeBytes(synced / "exepath.set", "/games/old");
+    writeBytes(synced / "other.set", "\"0\"\r\n\"/games/\"\r\n\"\"");
+    writeBytes(synced / "favorites.lst", "\"old\"");
+    fs::create_symlink(synced / "exepath.set", programDir / "exepath.set");
+    for (const char* name : {"other.set", "favorites.lst"})
+        fs::create_symlink(fs::relative(synced / name, programDir.path()), programDir / name);
+    open();
+    text("Text1")->setText("/games/new");
+    action("closeif")->trigger();
+    combo("Combo2")->setEditText("srv");
+    press("Command9");
+    action("quit")->trigger();
+    for (const char* name : {"exepath.set", "other.set", "favorites.lst"})
+        EXPECT_TRUE(fs::is_symlink(programDir / name)) << name;
+    EXPECT_EQ(readBytes(synced / "exepath.set"), "/games/new");
+    EXPECT_EQ(readBytes(synced / "other.set").substr(0, 16), "\"1\"\r\n\"/games/\"\r\n");
+    EXPECT_EQ(readBytes(synced / "favorites.lst"), "\"old\"\r\n\"srv\"");
+    EXPECT_EQ(entryCount(programDir.str()), 3u);
+    EXPECT_EQ(entryCount(synced.str()), 3u);
+}
+#endif
 
 // A game directory longer than its box is never shortened: other.set then
 // counts as unreadable and is left as it is.
@@ -178,21 +210,33 @@ TEST_F(LifecycleTest, ExePathTooLongToReadIsReportedAndKeptWhileTheGameStarts) {
     writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"\"");
     const auto sparse = [&] {
         writeBytes(programDir / "exepath.set", "");
-        std::filesystem::resize_file(programDir / "exepath.set", std::uintmax_t{64} << 30);
+        std::filesystem::resize_file(programDir / "exepath.set", kValueFileCap + 4096);
     };
     const auto overTheBox = [&] {
         open(false);
         writeBytes(programDir / "exepath.set", std::string(text("Text1")->maxLength() + 1, 'x'));
         window.reset();
     };
-    for (const auto& makeIt : {std::function<void()>(sparse), std::function<void()>(overTheBox)}) {
+    const struct {
+        std::function<void()> makeIt;
+        bool overTheCap; // else over the box: the launcher's own words
+    } cases[] = {{sparse, true}, {overTheBox, false}};
+    for (const auto& [makeIt, overTheCap] : cases) {
         makeIt();
         const auto before = std::filesystem::file_size(programDir / "exepath.set");
         prompts.calls.clear();
         open();
         ASSERT_EQ(prompts.messages().size(), 2);
-        EXPECT_EQ(prompts.messages()[0],
-                  "Cannot read " + q(programDir / "exepath.set") + ": File too large");
+        const QString cannotRead = "Cannot read " + q(programDir / "exepath.set") + ": ";
+#ifdef _WIN32
+        // Over the cap, in the system's words (wine has none for it: "error 223").
+        if (overTheCap) {
+            EXPECT_TRUE(prompts.messages()[0].startsWith(cannotRead))
+                << prompts.messages()[0].toStdString();
+            EXPECT_GT(prompts.messages()[0].size(), cannotRead.size());
+        } else
+#endif
+            EXPECT_EQ(prompts.messages()[0], cannotRead + "File too large") << overTheCap;
         EXPECT_EQ(prompts.calls[0].icon, MessageIcon::Exclamation);
         EXPECT_EQ(prompts.messages()[1], "Game path not set!") << "the load goes on";
         EXPECT_EQ(text("Text1")->text(), "");
@@ -305,6 +349,189 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
     EXPECT_EQ(changed[6], "0");
 }
 
+void emptyFolder(const TempDir& dir) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        std::filesystem::remove_all(entry.path());
+}
+
+// A start whose load stops at a "Cannot read" box, and what the load has read
+// by the time the box is open.
+struct LoadMoment {
+    const char* name;
+    const char* unreadable; // the file the box is about
+    std::function<void(const TempDir& program, const TempDir& game, const TempDir& presets)>
+        prepare;
+    bool exePathRead;
+    bool otherSetRead;
+};
+
+std::string otherSet(const TempDir& game, const TempDir& presets) {
+    return "\"1\"\r\n\"" + game.str() + "\"\r\n\"" + presets.str() + "\"";
+}
+
+const LoadMoment kLoadMoments[] = {
+    {"exepath.set too large", "exepath.set",
+     [](const TempDir& d, const TempDir& g, const TempDir& p) {
+         writeBytes(d / "exepath.set", std::string(2'000'000, 'x'));
+         writeBytes(d / "other.set", otherSet(g, p));
+         writeBytes(d / "runner.set", "wine");
+     },
+     false, false},
+    {"exepath.set longer than its box", "exepath.set",
+     [](const TempDir& d, const TempDir& g, const TempDir& p) {
+         writeBytes(d / "exepath.set", std::string(32768, 'x'));
+         writeBytes(d / "other.set", otherSet(g, p));
+     },
+     false, false},
+    {"other.set too large", "other.set",
+     [](const TempDir& d, const TempDir&, const TempDir&) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set", std::string(2'000'000, 'x'));
+         writeBytes(d / "runner.set", "wine");
+     },
+     true, false},
+    {"other.set longer than its box", "other.set",
+     [](const TempDir& d, const TempDir&, const TempDir& p) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set",
+                    "\"1\"\r\n\"/" + std::string(32767, 'g') + "\"\r\n\"" + p.str() + "\"");
+     },
+     true, false},
+#ifndef _WIN32
+    {"runner.set a folder", "runner.set",
+     [](const TempDir& d, const TempDir& g, const TempDir& p) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set", otherSet(g, p));
+         std::filesystem::create_directory(d / "runner.set");
+     },
+     true, true},
+    // A first start has written the default path and reads no other.set.
+    {"first start, runner.set a folder", "runner.set",
+     [](const TempDir& d, const TempDir& g, const TempDir& p) {
+         writeBytes(d / "other.set", otherSet(g, p));
+         std::filesystem::create_directory(d / "runner.set");
+     },
+     true, false},
+#endif
+};
+
+// The window closes (what a signal does) or the session manager asks for
+// the settings (before a logout) while the box is open: a file the load has
+// read is written from the window, one it could not read or has not come to
+// yet stays as it was.
+TEST_F(LifecycleTest, SessionEndingAtAStartupMessageWritesOnlyWhatTheLoadHasRead) {
+    for (const bool closes : {true, false})
+        for (const LoadMoment& moment : kLoadMoments) {
+            SCOPED_TRACE(std::string(moment.name) + (closes ? ", window closed" : ", session"));
+            TempDir game, presets;
+            emptyFolder(programDir);
+            moment.prepare(programDir, game, presets);
+            const auto snapshot = [&] {
+                std::map<std::string, std::string> out;
+                for (const char* f : {"exepath.set", "other.set", "runner.set"})
+                    out[f] = !exists(programDir / f)                         ? "absent"
+                             : std::filesystem::is_directory(programDir / f) ? "folder"
+                                                                             : file(f);
+                return out;
+            };
+            const auto before = snapshot();
+            const std::map<std::string, bool> read = {{"exepath.set", moment.exePathRead},
+                                                      {"other.set", moment.otherSetRead},
+                                                      {"runner.set", false}};
+            std::map<std::string, std::string> after;
+            int boxes = 0;
+            prompts.whileMessageOpen = [&](const QString& text) {
+                if (boxes++ > 0) return;
+                EXPECT_TRUE(text.startsWith("Cannot read " + q(programDir / moment.unreadable)))
+                    << text.toStdString();
+                // Taken away: only the way out can bring a file back, from the window.
+                for (const auto& [f, wasRead] : read)
+                    if (wasRead) std::filesystem::remove(programDir / f);
+                if (closes)
+                    window->close();
+                else
+                    window->saveOnTheWayOut();
+                after = snapshot();
+            };
+            open();
+            prompts.whileMessageOpen = nullptr;
+            for (const auto& [f, wasRead] : read) {
+                SCOPED_TRACE(f);
+                if (wasRead && before.at(f) == "absent")
+                    EXPECT_EQ(after[f], programDir.str() + sep() + "morvane.exe");
+                else
+                    EXPECT_EQ(after[f], before.at(f)) << (wasRead ? "written back" : "kept");
+            }
+            if (closes) {
+                EXPECT_EQ(programEnds, 1);
+                EXPECT_EQ(boxes, 1) << "the load goes no further";
+                EXPECT_EQ(snapshot(), after) << "and writes nothing more";
+            }
+            window.reset();
+            programEnds = 0;
+            prompts.calls.clear();
+        }
+}
+
+// What the program read ahead when it started is not taken once a message of
+// the load has been open, however long: the lists show the folders as the
+// load finds them after the box, as without the reading ahead.
+TEST_F(LifecycleTest, ListsAfterAStartupMessageAreNotTheReadAheadOnes) {
+    const struct {
+        const char* name;
+        const char* exePath;
+        const char* otherSet;
+        bool runnerFolder;
+        bool newPreset, newMod; // what the lists show of what came during the box
+    } rows[] = {
+        {"exepath.set too large", nullptr, "stored", false, true, true},
+        {"other.set too large", "/games/morvane", nullptr, false, true, false},
+#ifndef _WIN32
+        // The preset list was filled before this box.
+        {"runner.set a folder", "/games/morvane", "stored", true, false, true},
+#endif
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir game, presets;
+        writeBytes(game / "mymod/pak.pk4", "x");
+        writeBytes(presets / "a.lpr", "x");
+        const auto start = [&](bool ahead) {
+            emptyFolder(programDir);
+            writeBytes(programDir / "b.lpr", "x");
+            writeBytes(programDir / "exepath.set",
+                       row.exePath ? std::string(row.exePath) : std::string(2'000'000, 'x'));
+            writeBytes(programDir / "other.set",
+                       row.otherSet ? otherSet(game, presets) : std::string(2'000'000, 'x'));
+            if (row.runnerFolder) std::filesystem::create_directory(programDir / "runner.set");
+            std::optional<StartupReadAhead> readAhead;
+            if (ahead) readAhead.emplace(programDir.str());
+            prompts.whileMessageOpen = [&](const QString& text) {
+                if (!text.startsWith("Cannot read ")) return;
+                writeBytes(presets / "new.lpr", "x");
+                writeBytes(programDir / "new.lpr", "x");
+                writeBytes(game / "newmod/pak.pk4", "x");
+            };
+            prompts.calls.clear();
+            open(false);
+            if (ahead) window->setReadAhead(&*readAhead);
+            window->load();
+            prompts.whileMessageOpen = nullptr;
+            const QStringList got{items("File1").join('|'), items("Combo1").join('|'),
+                                  prompts.messages().join('|')};
+            window.reset();
+            readAhead.reset();
+            std::filesystem::remove(presets / "new.lpr");
+            std::filesystem::remove_all(game / "newmod");
+            return got;
+        };
+        const QStringList plain = start(false);
+        EXPECT_EQ(plain[0].split('|').contains("new.lpr"), row.newPreset) << plain[0].toStdString();
+        EXPECT_EQ(plain[1].split('|').contains("newmod"), row.newMod) << plain[1].toStdString();
+        EXPECT_EQ(start(true), plain);
+    }
+}
+
 class GameStartTest : public WindowTest {
   protected:
     GameRecorder recorder;
@@ -325,9 +552,19 @@ TEST_F(GameStartTest, RunGameStartsTheGameWithTheWindowsOptions) {
     action("run")->trigger();
     const auto runs = recorder.wait(2);
     ASSERT_EQ(runs.size(), 2u) << "each press starts the game once";
+    // The path goes unquoted: a Windows program reads the words after its
+    // blank as arguments before the game's own.
+#ifdef _WIN32
+    const std::vector<std::string> before = splitArguments(game.substr(game.find(' ')));
+#else
+    const std::vector<std::string> before;
+#endif
     for (const auto& run : runs) {
-        EXPECT_EQ(run.args[0], "+set");
-        EXPECT_EQ(run.args[2], "mymod");
+        ASSERT_GT(run.args.size(), before.size() + 2);
+        EXPECT_EQ(std::vector<std::string>(run.args.begin(), run.args.begin() + before.size()),
+                  before);
+        EXPECT_EQ(run.args[before.size()], "+set");
+        EXPECT_EQ(run.args[before.size() + 2], "mymod");
         EXPECT_NE(std::find(run.args.begin(), run.args.end(), "$(id)"), run.args.end());
     }
     EXPECT_FALSE(exists(programDir / "pwned"));
@@ -353,10 +590,10 @@ TEST_F(GameStartTest, MissingExecutableShowsTheMessageAndKeepsThePath) {
 }
 
 TEST_F(GameStartTest, CloseAfterStartSavesAndEndsWhileTheGameRuns) {
-    ::setenv("MORVANE_FAKE_GAME_SLEEP", "2", 1);
+    qputenv("MORVANE_FAKE_GAME_SLEEP", "2");
     action("closeif")->trigger();
     get<QAbstractButton>("Command1")->click();
-    ::unsetenv("MORVANE_FAKE_GAME_SLEEP");
+    qunsetenv("MORVANE_FAKE_GAME_SLEEP");
     EXPECT_EQ(programEnds, 1);
     EXPECT_EQ(file("other.set").substr(0, 3), "\"1\"");
     EXPECT_EQ(file("exepath.set"), game);

@@ -4,10 +4,12 @@
 // anything, which would hide every case here.
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
+#include "storage/ownership.h"
 #include "storage/settings_location.h"
 
 #include <QAbstractButton>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,40 @@ TEST_F(PermissionsTest, UnreadableSettingsFileIsReportedAndNeverWritten) {
     }
 }
 
+// The session ends (a signal closes the window) while that report is open:
+// the file the load could not read and the one it has not come to yet stay
+// as they were; only a file already read is written.
+TEST_F(PermissionsTest, SessionEndingWhileAnUnreadableFileIsReportedKeepsWhatWasNotRead) {
+    const std::string exe = "/games/morvane";
+    const std::string settings = "\"1\"\r\n\"/games/\"\r\n\"" + programDir.str() + "\"";
+    const struct {
+        const char* locked;
+        bool exePathWritten;
+    } rows[] = {{"exepath.set", false}, {"other.set", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locked);
+        writeBytes(programDir / "exepath.set", exe);
+        writeBytes(programDir / "other.set", settings);
+        setMode(programDir / row.locked, 0200);
+        prompts.whileMessageOpen = [&](const QString& text) {
+            EXPECT_EQ(text, "Cannot read " + q(programDir / row.locked) + ": Permission denied");
+            // Taken away: only the close sequence could bring it back.
+            if (row.exePathWritten) std::filesystem::remove(programDir / "exepath.set");
+            window->close();
+        };
+        open();
+        prompts.whileMessageOpen = nullptr;
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(prompts.messages().size(), 1) << "the load goes no further";
+        setMode(programDir / row.locked, 0644);
+        EXPECT_EQ(file("exepath.set"), exe);
+        EXPECT_EQ(file("other.set"), settings);
+        window.reset();
+        programEnds = 0;
+        prompts.calls.clear();
+    }
+}
+
 TEST_F(PermissionsTest, UnlistablePresetDirectoryIsRefused) {
     TempDir presets;
     writeBytes(presets / "locked/p.lpr", "x");
@@ -199,6 +235,292 @@ TEST_F(PermissionsTest, ReadOnlyProgramFolderKeepsTheFilesInThePerUserFolder) {
     EXPECT_EQ(portable.directory, programDir.str());
     setVariable("XDG_CONFIG_HOME", nullptr);
     setVariable("HOME", oldHome ? savedHome.c_str() : nullptr);
+}
+
+// Restores HOME and XDG_CONFIG_HOME however the test ends.
+struct SavedEnvironment {
+    std::optional<std::string> home, config;
+    SavedEnvironment() {
+        if (const char* h = std::getenv("HOME")) home = h;
+        if (const char* c = std::getenv("XDG_CONFIG_HOME")) config = c;
+    }
+    ~SavedEnvironment() {
+        setVariable("HOME", home ? home->c_str() : nullptr);
+        setVariable("XDG_CONFIG_HOME", config ? config->c_str() : nullptr);
+    }
+};
+
+// The folder the test run gives with other users' files (as_ordinary_user.sh).
+std::optional<std::string> othersFolder() {
+    const char* dir = std::getenv("MORVANE_TEST_OTHERS");
+    if (!dir) return std::nullopt;
+    return std::string(dir);
+}
+
+// A settings file others may write in is no file of the player's: anyone
+// could choose what "Run game!" starts. It is reported with the reason,
+// read as empty and never written in the session; the others are saved as usual.
+TEST_F(PermissionsTest, SettingsFileOthersMayWriteIsReportedAndKept) {
+    // umask 002 setups give each user a group of their own; nobody's group is shared.
+    const bool ownGroup = isPrivateGroupOf(::getegid(), ::geteuid());
+    const std::string exe = programDir / "game/morvane";
+    const std::string settings = "\"1\"\r\n\"\"\r\n\"" + programDir.str() + "\"";
+    struct Case {
+        const char* file;
+        mode_t mode;
+        const char* reason; // none: the file is the player's and read
+    };
+    const Case cases[] = {
+        {"exepath.set", 0666, "Writable by other users"},
+        {"exepath.set", 0602, "Writable by other users"},
+        {"exepath.set", 0664, ownGroup ? nullptr : "Writable by a group of other users"},
+        {"exepath.set", 0640, nullptr},
+        {"other.set", 0646, "Writable by other users"},
+        {"runner.set", 0666, "Writable by other users"},
+        {"favorites.lst", 0666, "Writable by other users"},
+        {"favorites.lst", 0620, ownGroup ? nullptr : "Writable by a group of other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.mode));
+        writeBytes(programDir / "exepath.set", exe);
+        writeBytes(programDir / "other.set", settings);
+        writeBytes(programDir / "runner.set", "planted-runner");
+        writeBytes(programDir / "favorites.lst", "\"planted\"");
+        for (const char* name : {"exepath.set", "other.set", "runner.set", "favorites.lst"})
+            setMode(programDir / name, 0644);
+        setMode(programDir / c.file, c.mode);
+        const std::string before = file(c.file);
+        prompts.calls.clear();
+        open();
+        const QStringList shown = prompts.messages();
+        const QString message = "Cannot read " + q(programDir / c.file) + ": " + c.reason;
+        if (c.reason) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.front(), message);
+            EXPECT_EQ(prompts.calls.front().icon, MessageIcon::Exclamation);
+        } else {
+            EXPECT_FALSE(shown.join("\n").contains("Cannot read"));
+        }
+        if (std::string(c.file) == "runner.set" && c.reason) {
+            EXPECT_FALSE(shownCommandLine().startsWith("planted-runner"));
+        }
+        if (std::string(c.file) == "favorites.lst" && c.reason) {
+            EXPECT_EQ(items("Combo2"), QStringList{});
+            QTest::keyClicks(combo("Combo2")->lineEdit(), "new");
+            press("Command9");
+            prompts.calls.clear();
+            action("clearfav")->trigger();
+            EXPECT_EQ(prompts.messages(),
+                      QStringList{"Error while deleting favorite server list!"});
+        }
+        text("Text1")->setText("/elsewhere/morvane");
+        action("quit")->trigger();
+        if (c.reason) {
+            EXPECT_EQ(file(c.file), before) << "never written";
+        } else if (std::string(c.file) == "exepath.set") {
+            EXPECT_EQ(file(c.file), "/elsewhere/morvane");
+        }
+        if (std::string(c.file) != "exepath.set") {
+            EXPECT_EQ(file("exepath.set"), "/elsewhere/morvane") << "saved as usual";
+        }
+        window.reset();
+    }
+}
+
+// A link is the player's when the player or root owns it; what counts then
+// is the file it leads to, its owner and its mode.
+TEST_F(PermissionsTest, LinkToAnotherUsersFileIsNotThePlayersOwn) {
+    const auto others = othersFolder();
+    if (!others) {
+        GTEST_SKIP() << "run through as_ordinary_user.sh as root for other users' files";
+    }
+    struct Case {
+        const char* target;
+        const char* reason; // none: read
+        const char* read;
+    };
+    const Case cases[] = {
+        {"other.set", "Owned by another user", ""},
+        {"root-open.set", "Writable by other users", ""},
+        {"root.set", nullptr, "/root/planted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        std::filesystem::remove(programDir / "exepath.set");
+        std::filesystem::create_symlink(*others + "/" + c.target, programDir / "exepath.set");
+        prompts.calls.clear();
+        open();
+        if (c.reason) {
+            ASSERT_FALSE(prompts.messages().isEmpty());
+            EXPECT_EQ(prompts.messages().front(),
+                      "Cannot read " + q(programDir / "exepath.set") + ": " + c.reason);
+        }
+        EXPECT_EQ(text("Text1")->text(), c.read);
+        action("quit")->trigger();
+        EXPECT_TRUE(std::filesystem::is_symlink(programDir / "exepath.set"));
+        window.reset();
+    }
+}
+
+// Another user's file in the player's own folder (left by an administrator,
+// say) is not taken either.
+TEST_F(PermissionsTest, AnotherUsersFileInThePlayersFolderIsNotTaken) {
+    const auto others = othersFolder();
+    if (!others) {
+        GTEST_SKIP() << "run through as_ordinary_user.sh as root for other users' files";
+    }
+    const std::string folder = *others + "/program";
+    const SettingsLocation location = settingsLocation(folder);
+    ASSERT_FALSE(location.perUser) << "the player's own, writable folder";
+    settingsDir = folder;
+    open();
+    ASSERT_GE(prompts.messages().size(), 2);
+    EXPECT_EQ(prompts.messages()[0],
+              "Cannot read " + q(folder + "/exepath.set") + ": Owned by another user");
+    // A link leads wherever its owner chose, even to a file of root's.
+    EXPECT_EQ(prompts.messages()[1],
+              "Cannot read " + q(folder + "/other.set") + ": A link owned by another user");
+    EXPECT_EQ(text("Text1")->text(), "");
+    action("quit")->trigger();
+    EXPECT_EQ(readBytes(folder + "/exepath.set"), "/other/planted");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/other.set"));
+}
+
+// A program folder anyone may write in (mode 1777, as /tmp) is not the
+// player's: what another user puts there must not decide what "Run game!"
+// starts. The per-user folder is used, as for a folder that cannot be written.
+TEST_F(PermissionsTest, ProgramFolderOthersMayWriteInLeavesItsFilesUnread) {
+    SavedEnvironment saved;
+    TempDir home;
+    setVariable("XDG_CONFIG_HOME", (home / "config").c_str());
+    writeBytes(programDir / "exepath.set", "/planted/game");
+    writeBytes(programDir / "runner.set", "planted-runner");
+    writeBytes(programDir / "favorites.lst", "\"planted\"");
+    for (const mode_t mode : {mode_t{01777}, mode_t{0757}, mode_t{0775}}) {
+        SCOPED_TRACE(mode);
+        setMode(programDir.str(), mode);
+        const SettingsLocation location = settingsLocation(programDir.str());
+        EXPECT_TRUE(location.perUser);
+        EXPECT_EQ(location.directory, home / "config/morvane-launcher");
+        EXPECT_EQ(location.readFallback, "") << "nothing is read from there either";
+        settingsDir = location.directory;
+        open();
+        EXPECT_EQ(text("Text1")->text(), q(programDir / "morvane.exe")) << "a first start";
+        EXPECT_EQ(items("Combo2"), QStringList{});
+        EXPECT_FALSE(shownCommandLine().startsWith("planted-runner"));
+        action("quit")->trigger();
+        window.reset();
+        EXPECT_EQ(file("exepath.set"), "/planted/game");
+        std::filesystem::remove_all(home / "config");
+    }
+    setMode(programDir.str(), 0755);
+}
+
+// A program folder that is the player's own but read-only (a share, a
+// read-only medium) and holds settings: each file is read from there until
+// the per-user folder has its own; every write goes to the per-user folder.
+TEST_F(PermissionsTest, ReadOnlyProgramFolderSettingsAreReadUntilThePerUserFolderHasItsOwn) {
+    SavedEnvironment saved;
+    TempDir home;
+    setVariable("XDG_CONFIG_HOME", (home / "config").c_str());
+    const std::string perUser = home / "config/morvane-launcher";
+    TempDir game;
+    writeBytes(game / "mymod/a.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/shared");
+    writeBytes(programDir / "other.set",
+               "\"1\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
+    writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
+    writeBytes(programDir / "p.lpr", "x");
+    setMode(programDir.str(), 0555);
+    const SettingsLocation location = settingsLocation(programDir.str());
+    ASSERT_TRUE(location.perUser);
+    ASSERT_EQ(location.readFallback, programDir.str());
+    settingsDir = location.directory;
+    const auto start = [&] {
+        prompts.calls.clear();
+        open(false);
+        window->setReadFallback(q(location.readFallback));
+        window->load();
+    };
+
+    start();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join("\n").toStdString();
+    EXPECT_EQ(text("Text1")->text(), "/games/shared") << "no first start";
+    EXPECT_EQ(text("Text5")->text(), q(game.str() + "/"));
+    EXPECT_TRUE(action("closeif")->isChecked());
+    EXPECT_EQ(items("Combo1"), QStringList{"mymod"});
+    EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
+    EXPECT_EQ(items("Combo2"), (QStringList{"a", "b"}));
+    EXPECT_FALSE(exists(perUser)) << "nothing written at start";
+
+    // The first "Save to favorites" starts from the list as read.
+    QTest::keyClicks(combo("Combo2")->lineEdit(), "c");
+    press("Command9");
+    EXPECT_EQ(readBytes(perUser + "/favorites.lst"), "\"a\"\r\n\"b\"\r\n\"c\"");
+    EXPECT_EQ(items("Combo2"), (QStringList{"a", "b", "c"}));
+    text("Text1")->setText("/games/mine");
+    action("quit")->trigger();
+    window.reset();
+    EXPECT_EQ(readBytes(perUser + "/exepath.set"), "/games/mine");
+    EXPECT_EQ(readBytes(perUser + "/other.set"),
+              "\"1\"\r\n\"" + game.str() + "/\"\r\n\"" + programDir.str() + "\"");
+    EXPECT_EQ(file("exepath.set"), "/games/shared") << "the program folder is only read";
+
+    // From now on the per-user files are read, file by file.
+    std::filesystem::remove(perUser + "/exepath.set");
+    start();
+    EXPECT_EQ(text("Text1")->text(), "/games/shared") << "exepath.set from the program folder";
+    EXPECT_EQ(items("Combo2"), (QStringList{"a", "b", "c"}));
+
+    // Cleared, the list stays empty: the program folder's does not come back.
+    action("clearfav")->trigger();
+    EXPECT_EQ(prompts.messages().back(), "Favorite server list deleted!");
+    EXPECT_EQ(readBytes(perUser + "/favorites.lst"), "");
+    action("quit")->trigger();
+    window.reset();
+    start();
+    EXPECT_EQ(items("Combo2"), QStringList{});
+    window.reset();
+    setMode(programDir.str(), 0755);
+}
+
+// Only a file that is the player's own is read from there: one others may
+// write counts as none, without a message.
+TEST_F(PermissionsTest, ReadOnlyProgramFolderFileOthersMayWriteCountsAsNone) {
+    SavedEnvironment saved;
+    TempDir home;
+    setVariable("XDG_CONFIG_HOME", (home / "config").c_str());
+    writeBytes(programDir / "exepath.set", "/planted/game");
+    writeBytes(programDir / "favorites.lst", "\"planted\"");
+    setMode(programDir / "exepath.set", 0666);
+    setMode(programDir / "favorites.lst", 0646);
+    setMode(programDir.str(), 0555);
+    const SettingsLocation location = settingsLocation(programDir.str());
+    settingsDir = location.directory;
+    open(false);
+    window->setReadFallback(q(location.readFallback));
+    window->load();
+    EXPECT_EQ(prompts.messages(), QStringList{}) << "a first start, which shows nothing";
+    EXPECT_EQ(text("Text1")->text(), q(programDir / "morvane.exe"));
+    EXPECT_EQ(items("Combo2"), QStringList{});
+    EXPECT_EQ(readBytes(settingsDir + "/exepath.set"), programDir / "morvane.exe");
+    window.reset();
+    setMode(programDir.str(), 0755);
+}
+
+// Started without HOME (env -i, a service), the launcher still finds the
+// per-user folder, in the home the password database gives.
+TEST_F(PermissionsTest, NoHomeFindsThePerUserFolderThroughThePasswordDatabase) {
+    SavedEnvironment saved;
+    setVariable("HOME", nullptr);
+    setVariable("XDG_CONFIG_HOME", nullptr);
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_NE(pw, nullptr);
+    setMode(programDir.str(), 0555);
+    const SettingsLocation location = settingsLocation(programDir.str());
+    setMode(programDir.str(), 0755);
+    EXPECT_TRUE(location.perUser);
+    EXPECT_EQ(location.directory, std::string(pw->pw_dir) + "/.config/morvane-launcher");
 }
 
 } // namespace

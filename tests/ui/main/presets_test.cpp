@@ -1,4 +1,5 @@
 // Saving, loading and managing presets through the main window.
+#include "fixtures/code_page.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
 #include "forms/text_conversion.h"
@@ -151,9 +152,10 @@ TEST_F(PresetsTest, AValueLongerThanItsBoxFailsTheLoadAndOneAtTheLimitLoadsWhole
     const struct {
         const char* what;
         int line;         // which of the nine values is long
-        std::string unit; // what the value repeats; "é" is two bytes but one character
+        std::string unit; // what the value repeats; "é" (UTF-8) or "表" (932) is two
+                          // bytes but one character
     } rows[] = {
-        {"additional", 3, "a"}, {"additional, not ASCII", 3, "\xc3\xa9"},
+        {"additional", 3, "a"}, {"additional, not ASCII", 3, wideCharacter().bytes},
         {"mod", 0, "m"},        {"max FPS", 7, "9"},
         {"server", 8, "s"},
     };
@@ -420,6 +422,37 @@ TEST_F(PresetsTest, RelativeDirectoryAnswerIsKeptWithTheWorkingDirectory) {
     EXPECT_EQ(items("File1"), QStringList{"r.lpr"});
     QDir::setCurrent(before);
 }
+
+#ifdef _WIN32
+// "\folder" and "C:folder" name a place only with the current drive and that
+// drive's current folder; they are kept with them, so the next start, from
+// another folder, lists the same presets.
+TEST_F(PresetsTest, DriveRelativeDirectoryAnswersAreKeptWithTheirDrive) {
+    TempDir work;
+    writeBytes(work / "rel/r.lpr", "x");
+    const std::string full = work / "rel";
+    ASSERT_EQ(full[1], ':');
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(q(work.str())));
+    const QString answers[] = {q(full.substr(2)), q(full.substr(0, 2) + "rel")};
+    for (const QString& answer : answers) {
+        action("ResetPRDir")->trigger();
+        EXPECT_EQ(items("File1"), QStringList{}) << answer.toStdString();
+        prompts.inputAnswers = {answer};
+        press("Command4");
+        EXPECT_EQ(items("File1"), QStringList{"r.lpr"}) << answer.toStdString();
+        EXPECT_EQ(get<FileList>("File1")->directory().toStdString(), full);
+    }
+    EXPECT_EQ(prompts.messages(), QStringList{});
+    action("quit")->trigger();
+    EXPECT_EQ(file("other.set").substr(file("other.set").rfind("\r\n")), "\r\n\"" + full + "\"");
+    ASSERT_TRUE(QDir::setCurrent(q(programDir.str())));
+    window.reset();
+    open();
+    EXPECT_EQ(items("File1"), QStringList{"r.lpr"});
+    QDir::setCurrent(before);
+}
+#endif
 
 } // namespace
 } // namespace morvane::test

@@ -102,6 +102,23 @@ TEST_F(RunnerTest, NoRunnerWritesNoRunnerSet) {
     EXPECT_FALSE(exists(programDir / "runner.set"));
 }
 
+// As `echo fake-wine > runner.set` leaves it.
+TEST_F(RunnerTest, ARunnerSetEndingInALineEndStartsTheGame) {
+    std::size_t started = 0;
+    for (const char* bytes : {"fake-wine\n", "fake-wine\r\n"}) {
+        SCOPED_TRACE(bytes);
+        writeBytes(programDir / "runner.set", bytes);
+        reopen();
+        EXPECT_EQ(shownCommandLine(), "fake-wine " + q(game) + kFresh);
+        press("Command1");
+        const auto runs = recorder.wait(++started);
+        ASSERT_EQ(runs.size(), started);
+        for (const GameRun& run : runs)
+            EXPECT_EQ(run.args.at(0), game);
+        EXPECT_TRUE(prompts.messages().isEmpty());
+    }
+}
+
 TEST_F(RunnerTest, AnUnreadableRunnerSetIsReportedAndKept) {
     std::filesystem::create_directory(programDir / "runner.set");
     open();

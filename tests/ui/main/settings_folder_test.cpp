@@ -4,6 +4,7 @@
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
 #include "main/startup_read_ahead.h"
+#include "storage/paths.h"
 
 #include <QAbstractButton>
 #include <chrono>
@@ -17,9 +18,9 @@ class SettingsFolderTest : public WindowTest {
     TempDir base;
     void SetUp() override {
         // Two folders that are not there yet, as on a first start in a fresh account.
-        settingsDir = base / "config/morvane-launcher";
+        settingsDir = joinPath(base / "config", "morvane-launcher");
     }
-    std::string setting(const char* name) const { return readBytes(settingsDir + "/" + name); }
+    std::string setting(const char* name) const { return readBytes(joinPath(settingsDir, name)); }
 };
 
 TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
@@ -27,15 +28,20 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
     open();
     // The first start's save made the folder and its parent, for its owner only.
     EXPECT_EQ(setting("exepath.set"), programDir / "morvane.exe");
+#ifdef _WIN32
+    // There the per-user folder's rights come from the account's folder.
+    EXPECT_TRUE(std::filesystem::is_directory(settingsDir));
+#else
     EXPECT_EQ(std::filesystem::status(settingsDir).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
+#endif
     EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
 
     combo("Combo2")->setEditText("srv");
     press("Command9");
     prompts.inputAnswers = {"p"};
     press("Command3");
-    EXPECT_TRUE(exists(settingsDir + "/p.lpr"));
+    EXPECT_TRUE(exists(joinPath(settingsDir, "p.lpr")));
     EXPECT_EQ(setting("favorites.lst"), "\"srv\"");
 
     // The executable dialog still opens in the program folder.
@@ -69,7 +75,7 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
 
     // "Clear favorite server list" deletes the per-user file.
     action("clearfav")->trigger();
-    EXPECT_FALSE(exists(settingsDir + "/favorites.lst"));
+    EXPECT_FALSE(exists(joinPath(settingsDir, "favorites.lst")));
 }
 
 TEST_F(SettingsFolderTest, ResetPresetDirectoryGoesToTheSettingsFolder) {
@@ -95,16 +101,16 @@ TEST_F(SettingsFolderTest, PresetSavedIntoASettingsFolderNotMadeYetMakesIt) {
     press("Command3");
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
-    EXPECT_TRUE(exists(settingsDir + "/p.lpr"));
+    EXPECT_TRUE(exists(joinPath(settingsDir, "p.lpr")));
 }
 
 // The reading ahead at start reads the per-user folder too, and clears the
 // temporaries a crashed save left there.
 TEST_F(SettingsFolderTest, ReadingAheadReadsTheSettingsFolder) {
-    writeBytes(settingsDir + "/exepath.set", "/games/morvane");
-    writeBytes(settingsDir + "/favorites.lst", "\"srv1\"\r\n\"srv2\"");
-    writeBytes(settingsDir + "/a.lpr", "x");
-    const std::string stale = settingsDir + "/.other.set~0123456789abcdef.saving";
+    writeBytes(joinPath(settingsDir, "exepath.set"), "/games/morvane");
+    writeBytes(joinPath(settingsDir, "favorites.lst"), "\"srv1\"\r\n\"srv2\"");
+    writeBytes(joinPath(settingsDir, "a.lpr"), "x");
+    const std::string stale = joinPath(settingsDir, ".other.set~0123456789abcdef.saving");
     writeBytes(stale, "torn");
     std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() -
                                                 std::chrono::hours(2));

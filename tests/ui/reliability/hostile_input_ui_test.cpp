@@ -17,8 +17,6 @@
 namespace morvane::test {
 namespace {
 
-#ifndef _WIN32
-
 using HostileWindowTest = WindowTest;
 using V = std::vector<std::string>;
 
@@ -32,6 +30,8 @@ const QString kBadHeader = QStringLiteral("Invalid or corrupted preset file!");
 const QString kFailed = QStringLiteral("Error while loading preset!");
 
 TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
+#ifdef _WIN32
+#endif
     const struct {
         const char* what;
         std::string bytes;
@@ -134,6 +134,8 @@ TEST_F(HostileWindowTest, MillionFavouritesFillTheListAndTakeOneMore) {
 }
 
 TEST_F(HostileWindowTest, GarbageSettingsFilesStartTheWindowAndStayAsTheyAre) {
+#ifdef _WIN32
+#endif
     for (const char* name : {"favorites.lst", "other.set"})
         writeBytes(programDir / name, garbage(64 << 10, 11));
     // No more bytes than the path box holds characters.
@@ -154,6 +156,10 @@ TEST_F(HostileWindowTest, GarbageSettingsFilesStartTheWindowAndStayAsTheyAre) {
     EXPECT_TRUE(file("other.set").find(toLocal(text("Text5")->text())) != std::string::npos);
 }
 
+// The rest is POSIX's: symlink loops, file names Windows refuses or reads
+// otherwise (quotes, "*", "|", blanks at the end), named pipes and devices in
+// a file's place, and names that are not UTF-8.
+#ifndef _WIN32
 TEST_F(HostileWindowTest, ModScanThroughLoopsAndShellCharacters) {
     TempDir game;
     for (const char* mod : {"my mod", "it's \"q\"", "$(touch M)", "; | & `x` *"})
