@@ -4,42 +4,42 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="52"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="57"/>
         <source>Try --help.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="122"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
         <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="129"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
         <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="133"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="174"/>
         <source>NAME</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="136"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="177"/>
         <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="157"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="195"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="160"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="198"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="201"/>
         <source>Give --preset NAME or --print-command-line.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -180,53 +180,53 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="133"/>
+        <location filename="../src/ui/main/main_window.cpp" line="134"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="187"/>
+        <location filename="../src/ui/main/main_window.cpp" line="188"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="189"/>
+        <location filename="../src/ui/main/main_window.cpp" line="190"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="201"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <location filename="../src/ui/main/main_window.cpp" line="203"/>
         <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="207"/>
+        <location filename="../src/ui/main/main_window.cpp" line="208"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="214"/>
+        <location filename="../src/ui/main/main_window.cpp" line="215"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="218"/>
+        <location filename="../src/ui/main/main_window.cpp" line="219"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="221"/>
+        <location filename="../src/ui/main/main_window.cpp" line="222"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="225"/>
+        <location filename="../src/ui/main/main_window.cpp" line="226"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="216"/>
+        <location filename="../src/ui/main/main_window.cpp" line="217"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="199"/>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -259,7 +259,46 @@
     </message>
 </context>
 <context>
-    <name>Form2</name>
+    <name>Morvane</name>
+    <message>
+        <location filename="../src/ui/info/project_info.h" line="10"/>
+        <source>Morvane Launcher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="207"/>
+        <location filename="../src/ui/main/main.cpp" line="72"/>
+        <source>Cannot find the folder of the program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>morvane::AboutWindow</name>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="23"/>
+        <source>13 - About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="60"/>
+        <source>My e-mail adress is: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="74"/>
+        <source>Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="90"/>
+        <source>Error! Shell32.dll not found!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/about_window.cpp" line="90"/>
+        <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <location filename="../src/ui/info/about_window_layout.cpp" line="22"/>
         <source>Version: unknown</source>
@@ -286,31 +325,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/about_window.cpp" line="68"/>
-        <source>My e-mail adress is: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <location filename="../src/ui/info/project_info.h" line="16"/>
         <source>Made by the Morvane Launcher team</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>Form3</name>
+    <name>morvane::GameDirectoryWindow</name>
     <message>
-        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="15"/>
-        <source>Readme text</source>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="32"/>
+        <source>Set game directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="16"/>
-        <source>Close</source>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="97"/>
+        <source>Drive %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>Form5</name>
     <message>
         <location filename="../src/ui/install/game_directory_window_layout.cpp" line="15"/>
         <source>Drive</source>
@@ -338,197 +369,150 @@
     </message>
 </context>
 <context>
-    <name>Morvane</name>
-    <message>
-        <location filename="../src/ui/info/project_info.h" line="10"/>
-        <source>Morvane Launcher</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="169"/>
-        <location filename="../src/ui/main/main.cpp" line="52"/>
-        <source>Cannot find the folder of the program.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>morvane::AboutWindow</name>
-    <message>
-        <location filename="../src/ui/info/about_window.cpp" line="29"/>
-        <source>13 - About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/info/about_window.cpp" line="83"/>
-        <source>Version: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/info/about_window.cpp" line="99"/>
-        <source>Error! Shell32.dll not found!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/info/about_window.cpp" line="99"/>
-        <source>Error!</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>morvane::GameDirectoryWindow</name>
-    <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="33"/>
-        <source>Set game directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="99"/>
-        <source>Drive %1 cannot be read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="288"/>
+        <location filename="../src/ui/main/main_window.cpp" line="291"/>
         <source>Error! Bad exe filename, or invalid values!
 This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="294"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="221"/>
+        <location filename="../src/ui/main/main_window.cpp" line="297"/>
+        <location filename="../src/ui/main/main_window.cpp" line="323"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="306"/>
+        <location filename="../src/ui/main/main_window.cpp" line="314"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="307"/>
+        <location filename="../src/ui/main/main_window.cpp" line="315"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="377"/>
+        <location filename="../src/ui/main/main_window.cpp" line="414"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="527"/>
+        <location filename="../src/ui/main/main_window.cpp" line="586"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="603"/>
+        <location filename="../src/ui/main/main_window.cpp" line="691"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="612"/>
+        <location filename="../src/ui/main/main_window.cpp" line="700"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="630"/>
+        <location filename="../src/ui/main/main_window.cpp" line="718"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="639"/>
+        <location filename="../src/ui/main/main_window.cpp" line="730"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="643"/>
+        <location filename="../src/ui/main/main_window.cpp" line="734"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="646"/>
+        <location filename="../src/ui/main/main_window.cpp" line="737"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="672"/>
+        <location filename="../src/ui/main/main_window.cpp" line="770"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="676"/>
+        <location filename="../src/ui/main/main_window.cpp" line="774"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="688"/>
+        <location filename="../src/ui/main/main_window.cpp" line="786"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <location filename="../src/ui/main/main_window.cpp" line="819"/>
         <source>No preset %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="749"/>
+        <location filename="../src/ui/main/main_window.cpp" line="857"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="752"/>
+        <location filename="../src/ui/main/main_window.cpp" line="860"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="755"/>
+        <location filename="../src/ui/main/main_window.cpp" line="810"/>
+        <location filename="../src/ui/main/main_window.cpp" line="863"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="763"/>
+        <location filename="../src/ui/main/main_window.cpp" line="871"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="763"/>
+        <location filename="../src/ui/main/main_window.cpp" line="871"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="768"/>
+        <location filename="../src/ui/main/main_window.cpp" line="879"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="782"/>
-        <location filename="../src/ui/main/main_window.cpp" line="799"/>
+        <location filename="../src/ui/main/main_window.cpp" line="893"/>
+        <location filename="../src/ui/main/main_window.cpp" line="910"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="785"/>
+        <location filename="../src/ui/main/main_window.cpp" line="896"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="811"/>
+        <location filename="../src/ui/main/main_window.cpp" line="922"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="813"/>
+        <location filename="../src/ui/main/main_window.cpp" line="924"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="840"/>
+        <location filename="../src/ui/main/main_window.cpp" line="951"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="840"/>
+        <location filename="../src/ui/main/main_window.cpp" line="951"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -536,12 +520,13 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
 <context>
     <name>morvane::ReadmeViewer</name>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="28"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="30"/>
         <source>readme</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
+        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="16"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
@@ -562,24 +547,29 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
     </message>
     <message>
         <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="157"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="89"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="116"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="89"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="153"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="157"/>
         <source>Find what:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/info/readme_viewer_layout.cpp" line="15"/>
+        <source>Readme text</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,7 +1,8 @@
 // Every text a window shows goes through a translation: with a made-up one
 // that wraps each text of the translation file in brackets, no caption,
 // label, title, menu item, tool tip or message may show up unwrapped. And the
-// translation file holds every text the sources mark.
+// translation file holds every text the sources mark. Each secondary window
+// takes all its texts from one context of its own.
 #include "fixtures/ui_fixture.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
@@ -37,7 +38,7 @@ QString sourceText(QXmlStreamReader& xml) {
     return text;
 }
 
-QSet<Message> messagesOf(const QString& tsFile) {
+QSet<Message> messagesOf(const QString& tsFile, const QString& onlyContext = {}) {
     QSet<Message> out;
     QFile file(tsFile);
     if (!file.open(QIODevice::ReadOnly)) return out;
@@ -54,7 +55,8 @@ QSet<Message> messagesOf(const QString& tsFile) {
         if (xml.name() == QLatin1String("translation")) {
             obsolete = xml.attributes().value(QLatin1String("type")) == QLatin1String("obsolete") ||
                        xml.attributes().value(QLatin1String("type")) == QLatin1String("vanished");
-            if (!obsolete) out.insert({context, source});
+            if (!obsolete && (onlyContext.isEmpty() || context == onlyContext))
+                out.insert({context, source});
         }
     }
     return out;
@@ -187,6 +189,94 @@ TEST_F(TranslationsTest, NoWindowShowsAnUntranslatedText) {
         }
     EXPECT_TRUE(namePrompt);
 }
+
+// A window, its title, controls, menus and boxes, speaks from one context:
+// with only that context translated, none of its texts is left unwrapped.
+// The program's title on a box is shared by every window, so a value here.
+enum class SecondaryWindow { About, Readme, GameDirectory };
+
+struct OneContextCase {
+    const char* name;
+    SecondaryWindow which;
+    const char* context;
+};
+
+void PrintTo(const OneContextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneContextTest : public TranslationsTest,
+                       public ::testing::WithParamInterface<OneContextCase> {
+  protected:
+    void SetUp() override {
+        translator_ = std::make_unique<PseudoTranslator>(
+            messagesOf(QStringLiteral(MORVANE_TS_FILE), QString::fromLatin1(GetParam().context)));
+        QCoreApplication::installTranslator(translator_.get());
+    }
+
+    static QStringList boxTexts(const std::vector<PromptCall>& calls) {
+        QStringList out;
+        for (const PromptCall& c : calls) {
+            out.push_back(QStringLiteral("box text: ") + c.text);
+            out.push_back(QStringLiteral("box title: ") + c.title);
+        }
+        return out;
+    }
+};
+
+TEST_P(OneContextTest, EveryTextOfTheWindowComesFromItsOwnContext) {
+    writeBytes(programDir / "readme.txt", "readme");
+    open();
+    window->show();
+    QStringList texts;
+    QStringList values{kTitle};
+    switch (GetParam().which) {
+    case SecondaryWindow::About: {
+        press("Command10");
+        auto* about = window->findChild<QWidget*>(QStringLiteral("Form2"));
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+        prompts.calls.clear();
+        urlOpenerWorks = false;
+        QTest::mouseClick(about->findChild<QWidget*>(QStringLiteral("Label6")), Qt::LeftButton);
+        texts = textsOf(about);
+        values.push_back(QStringLiteral("https://morvane-launcher.example.org/"));
+        break;
+    }
+    case SecondaryWindow::Readme: {
+        ReadmeViewer* viewer = openReadme();
+        ASSERT_NE(viewer, nullptr);
+        texts = textsOf(viewer);
+        values.push_back(viewer->windowTitle()); // the readme's path
+        prompts.calls.clear();
+        viewer->findChild<QAction*>(QStringLiteral("find"))->trigger();
+        std::filesystem::remove(programDir / "readme.txt");
+        openReadme();
+        break;
+    }
+    case SecondaryWindow::GameDirectory: {
+        press("Command14");
+        auto* form5 = window->findChild<GameDirectoryWindow*>(QStringLiteral("Form5"));
+        ASSERT_NE(form5, nullptr);
+        texts = textsOf(form5);
+        values.push_back(QStringLiteral("C:\\"));
+        prompts.calls.clear();
+        break;
+    }
+    }
+    texts += boxTexts(prompts.calls);
+    // Not only the title: the controls' texts are in the list.
+    EXPECT_GT(texts.size(), 3);
+    EXPECT_EQ(untranslated(texts, values), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SecondaryWindows, OneContextTest,
+    ::testing::Values(OneContextCase{"About", SecondaryWindow::About, "morvane::AboutWindow"},
+                      OneContextCase{"Readme", SecondaryWindow::Readme, "morvane::ReadmeViewer"},
+                      OneContextCase{"GameDirectory", SecondaryWindow::GameDirectory,
+                                     "morvane::GameDirectoryWindow"}),
+    [](const ::testing::TestParamInfo<OneContextCase>& info) { return info.param.name; });
 
 // The file in the repository holds every text the sources mark, so that a
 // translator working from it misses none.

@@ -52,11 +52,10 @@ void runOnReturn(QWidget* widget, std::function<void()> action) {
                                              [action = std::move(action)](QObject*) { action(); }));
 }
 
-void closeOnEscape(QWidget* window, std::function<void()> action) {
+void closeOnEscape(QWidget* window, QAbstractButton* button) {
     // A filter on every widget of the window rather than a shortcut: it works
     // wherever the focus is, also before the window manager has activated it.
-    auto* filter =
-        new KeyFilter(window, Qt::Key_Escape, [action = std::move(action)](QObject*) { action(); });
+    auto* filter = new KeyFilter(window, Qt::Key_Escape, [button](QObject*) { button->click(); });
     window->installEventFilter(filter);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(filter);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace morvane {
@@ -12,6 +13,6 @@ namespace morvane {
 void pressButtonsOnReturn(QWidget* window);
 // Return and Enter on `widget` run `action`, as a double-click on a list does.
 void runOnReturn(QWidget* widget, std::function<void()> action);
-// Escape in `window` runs `action`, its own Close or Back.
-void closeOnEscape(QWidget* window, std::function<void()> action);
+// Escape in `window` presses `button`, its own Close or Back.
+void closeOnEscape(QWidget* window, QAbstractButton* button);
 } // namespace morvane

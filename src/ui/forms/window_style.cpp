@@ -22,4 +22,11 @@ QString frameStyle() {
         " left: 6px; padding: 0 2px; }");
 }
 
+QString orangeButtonStyle() {
+    return QStringLiteral("QPushButton { background: #ff8000; color: black;"
+                          " border: 1px solid #804000; padding: 0; }"
+                          "QPushButton:focus { border: 1px dotted black; }"
+                          "QPushButton:pressed { background: #e07000; }");
+}
+
 } // namespace morvane

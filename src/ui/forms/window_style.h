@@ -23,4 +23,7 @@ void centreOnScreen(QWidget* window);
 
 // The frame look: the caption sits on the frame's top border.
 QString frameStyle();
+
+// The orange face (red 255, green 128, blue 0) of the info windows' buttons.
+QString orangeButtonStyle();
 } // namespace morvane

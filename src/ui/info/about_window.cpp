@@ -9,16 +9,10 @@
 #include "info/project_info.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace morvane {
-
-namespace {
-
-const QString kOrange = QStringLiteral("#ff8000");
-
-} // namespace
 
 AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWebsite,
                          QWidget* parent)
@@ -27,16 +21,23 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("13 - About"));
-    setFixedSize(twips(aboutWindowLayout().clientWidth), twips(aboutWindowLayout().clientHeight));
+    const WindowLayout& layout = aboutWindowLayout();
+    setFixedSize(twips(layout.clientWidth), twips(layout.clientHeight));
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
 
-    const Form form = buildForm(this, aboutWindowLayout());
+    const Form form = buildForm(this, layout);
+    banner_ = form.get<QLabel>("Image1");
+    versionLabel_ = form.get<QLabel>("Label4");
+    closeButton_ = form.get<QPushButton>("Command1");
+    auto* readmeButton = form.get<QPushButton>("Command2");
     // White on black, the link blue and underlined, the buttons orange.
-    for (QLabel* label : findChildren<QLabel*>()) {
-        if (!label->pixmap().isNull()) continue;
+    for (int i = 0; i < layout.count; ++i) {
+        const ControlSpec& c = layout.controls[i];
+        if (c.kind != ControlKind::Label && c.kind != ControlKind::Link) continue;
+        auto* label = form.get<QLabel>(c.name);
         label->setAttribute(Qt::WA_TranslucentBackground);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, Qt::white);
@@ -51,36 +52,26 @@ AboutWindow::AboutWindow(Prompts& prompts, QString version, WebsiteOpener openWe
     link->setFont(underlined);
     link->setCursor(QCursor(QPixmap(QStringLiteral(":/images/pointer.png")), 8, 4));
     connect(link, &ClickableLabel::clicked, this, &AboutWindow::visitWebsite);
-    auto* closeButton = form.get<QPushButton>("Command1");
-    auto* readmeButton = form.get<QPushButton>("Command2");
-    for (QPushButton* button : {closeButton, readmeButton})
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; "
-                                             "border: 1px solid #804000; padding: 0; }"
-                                             "QPushButton:focus { border: 1px dotted black; }"
-                                             "QPushButton:pressed { background: #e07000; }")
-                                  .arg(kOrange));
-    const auto translated = [](const char* text) {
-        return QCoreApplication::translate("Form2", text);
-    };
+    closeButton_->setStyleSheet(orangeButtonStyle());
+    readmeButton->setStyleSheet(orangeButtonStyle());
     form.get<QLabel>("Image2")->setScaledContents(false);
-    form.get<QLabel>("Label7")->setText(translated(kCreditLine));
+    form.get<QLabel>("Label7")->setText(tr(kCreditLine));
     form.get<QLabel>("Label2")->setText(
-        translated(QT_TRANSLATE_NOOP("Form2", "My e-mail adress is: %1"))
-            .arg(QString::fromLatin1(kAuthorEmail)));
-    form.get<QLabel>("Label6")->setText(QString::fromLatin1(kProjectWebsite));
+        tr("My e-mail adress is: %1").arg(QString::fromLatin1(kAuthorEmail)));
+    link->setText(QString::fromLatin1(kProjectWebsite));
 
     // "Close" first in the tab order, so it has the focus.
-    QWidget::setTabOrder(closeButton, readmeButton);
-    connect(closeButton, &QPushButton::clicked, this, &AboutWindow::closeFromButton);
-    connect(readmeButton, &QPushButton::clicked, this, &AboutWindow::showReadme);
+    QWidget::setTabOrder(closeButton_, readmeButton);
+    connect(closeButton_, &QPushButton::clicked, this, &AboutWindow::closeFromButton);
+    connect(readmeButton, &QPushButton::clicked, this, &AboutWindow::readmeRequested);
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { closeFromButton(); });
+    closeOnEscape(this, closeButton_);
     showVersion();
 }
 
 void AboutWindow::showVersion() {
-    findChild<QLabel*>(QStringLiteral("Image1"))->move(0, 0);
-    findChild<QLabel*>(QStringLiteral("Label4"))->setText(tr("Version: %1").arg(version_));
+    banner_->move(0, 0);
+    versionLabel_->setText(tr("Version: %1").arg(version_));
 }
 
 void AboutWindow::showCentred() {
@@ -88,7 +79,7 @@ void AboutWindow::showCentred() {
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);
-        findChild<QWidget*>(QStringLiteral("Command1"))->setFocus();
+        closeButton_->setFocus();
     }
     raise();
     activateWindow();
@@ -103,10 +94,6 @@ void AboutWindow::visitWebsite() {
 void AboutWindow::closeFromButton() {
     hide();
     emit left();
-}
-
-void AboutWindow::showReadme() {
-    emit readmeRequested();
 }
 
 void AboutWindow::closeEvent(QCloseEvent* event) {

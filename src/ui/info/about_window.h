@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QPushButton;
+
 namespace morvane {
 
 class Prompts;
@@ -25,7 +28,6 @@ class AboutWindow : public QWidget {
   private slots:
     void visitWebsite();
     void closeFromButton();
-    void showReadme();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -36,6 +38,9 @@ class AboutWindow : public QWidget {
     Prompts& prompts_;
     QString version_;
     WebsiteOpener openWebsite_;
+    QLabel* banner_;
+    QLabel* versionLabel_;
+    QPushButton* closeButton_;
     bool centred_ = false;
 };
 

@@ -13,7 +13,7 @@ inline constexpr const char* kProgramTitle = QT_TRANSLATE_NOOP("Morvane", "Morva
 inline constexpr const char* kProjectWebsite = "https://morvane-launcher.example.org/";
 inline constexpr const char* kAuthorEmail = "launcher@morvane-launcher.example.org";
 inline constexpr const char* kCreditLine =
-    QT_TRANSLATE_NOOP("Form2", "Made by the Morvane Launcher team");
+    QT_TRANSLATE_NOOP("morvane::AboutWindow", "Made by the Morvane Launcher team");
 
 inline constexpr const char* kReadmeFile = "readme.txt";
 

@@ -42,13 +42,11 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     rtb_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rtb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* close = form.get<QPushButton>("Command1");
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #ff8000; color: black; "
-                                        "border: 1px solid #804000; }"
-                                        "QPushButton:pressed { background: #e07000; }"));
+    close->setStyleSheet(orangeButtonStyle());
     // "Close", File > Close and Escape all close the viewer.
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { QWidget::close(); });
+    closeOnEscape(this, close);
 
     QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("file"));
@@ -59,7 +57,7 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     edit->setObjectName(QStringLiteral("edit"));
     QAction* copy = edit->addAction(tr("Copy to clipboard"));
     copy->setObjectName(QStringLiteral("clipboard"));
-    connect(copy, &QAction::triggered, this, [this] { copyAll(); });
+    connect(copy, &QAction::triggered, this, &ReadmeViewer::copyAll);
     QAction* findItem = edit->addAction(tr("Find"));
     findItem->setObjectName(QStringLiteral("find"));
     findItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

@@ -12,12 +12,13 @@ using K = ControlKind;
 // clang-format off
 const ControlSpec kForm3[] = {
     // name, kind, caption, left, top, width, height, parent, buddy of, accessible name
-    {"rtb", K::ReadOnlyText, nullptr, 120, 135, 12015, 8175, nullptr, nullptr, QT_TRANSLATE_NOOP("Form3", "Readme text")},
-    {"Command1", K::BoldButton, QT_TRANSLATE_NOOP("Form3", "Close"), 120, 8415, 12015, 375},
+    {"rtb", K::ReadOnlyText, nullptr, 120, 135, 12015, 8175, nullptr, nullptr, QT_TRANSLATE_NOOP("morvane::ReadmeViewer", "Readme text")},
+    {"Command1", K::BoldButton, QT_TRANSLATE_NOOP("morvane::ReadmeViewer", "Close"), 120, 8415, 12015, 375},
 };
 // clang-format on
 
-const WindowLayout kLayout{"Form3", 12255, 8925, kForm3, static_cast<int>(std::size(kForm3))};
+const WindowLayout kLayout{"morvane::ReadmeViewer", 12255, 8925, kForm3,
+                           static_cast<int>(std::size(kForm3))};
 
 } // namespace
 

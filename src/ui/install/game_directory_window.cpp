@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,9 +30,8 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     : QWidget(parent, kFixedWindow), prompts_(prompts) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(tr("Set game directory"));
-    setFixedSize(twips(gameDirectoryWindowLayout().clientWidth),
-                 twips(gameDirectoryWindowLayout().clientHeight));
     const WindowLayout& layout = gameDirectoryWindowLayout();
+    setFixedSize(twips(layout.clientWidth), twips(layout.clientHeight));
     const Form form = buildForm(this, layout);
     Drive1_ = form.get<QComboBox>("Drive1");
     Dir1_ = form.get<DirectoryList>("Dir1");
@@ -48,11 +46,11 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     if (!Dir1_->open(here)) Dir1_->open(QString(kSep));
     selectDrive(driveOf(Dir1_->path()));
 
-    connect(Drive1_, &QComboBox::currentIndexChanged, this, [this] { openDrive(); });
-    connect(findChild<QAbstractButton*>(QStringLiteral("Command1")), &QAbstractButton::clicked,
-            this, [this] { save(); });
-    connect(findChild<QAbstractButton*>(QStringLiteral("Command2")), &QAbstractButton::clicked,
-            this, [this] { back(); });
+    auto* saveButton = form.get<QAbstractButton>("Command1");
+    auto* backButton = form.get<QAbstractButton>("Command2");
+    connect(Drive1_, &QComboBox::currentIndexChanged, this, &GameDirectoryWindow::openDrive);
+    connect(saveButton, &QAbstractButton::clicked, this, &GameDirectoryWindow::save);
+    connect(backButton, &QAbstractButton::clicked, this, &GameDirectoryWindow::back);
     // Usable without a mouse: Return opens the highlighted folder as a
     // double-click does, Escape goes back.
     runOnReturn(Dir1_, [this] {
@@ -60,7 +58,7 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
             Dir1_->open(item->data(Qt::UserRole).toString());
     });
     pressButtonsOnReturn(this);
-    closeOnEscape(this, [this] { back(); });
+    closeOnEscape(this, backButton);
 }
 
 QString GameDirectoryWindow::driveOf(const QString& path) const {

@@ -270,6 +270,43 @@ TEST_F(ReadmeTest, MissingReadmeStopsWithItsFullPath) {
     about(*window)->close();
 }
 
+// The buttons of the About window and the readme viewer have an orange face
+// (red 255, green 128, blue 0), seen beside their centred captions.
+struct OrangeButtonCase {
+    const char* name;
+    const char* window;
+    const char* button;
+};
+
+void PrintTo(const OrangeButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OrangeButtonTest : public WindowTest,
+                         public ::testing::WithParamInterface<OrangeButtonCase> {};
+
+TEST_P(OrangeButtonTest, TheFaceIsOrange) {
+    writeBytes(programDir / "readme.txt", "readme");
+    open();
+    ASSERT_NE(openReadme(), nullptr); // About stays open beside the viewer
+    auto* shown = window->findChild<QWidget*>(QString::fromLatin1(GetParam().window));
+    ASSERT_NE(shown, nullptr);
+    auto* button = shown->findChild<QAbstractButton*>(QString::fromLatin1(GetParam().button));
+    ASSERT_NE(button, nullptr);
+    const QImage face = button->grab().toImage();
+    EXPECT_EQ(face.pixelColor(4, face.height() / 2), QColor(255, 128, 0));
+    EXPECT_EQ(face.pixelColor(face.width() - 5, face.height() / 2), QColor(255, 128, 0));
+    shown->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(InfoWindows, OrangeButtonTest,
+                         ::testing::Values(OrangeButtonCase{"AboutClose", "Form2", "Command1"},
+                                           OrangeButtonCase{"AboutReadme", "Form2", "Command2"},
+                                           OrangeButtonCase{"ReadmeClose", "Form3", "Command1"}),
+                         [](const ::testing::TestParamInfo<OrangeButtonCase>& info) {
+                             return info.param.name;
+                         });
+
 class GameDirectoryWindowTest : public WindowTest {
   protected:
     TempDir games;
