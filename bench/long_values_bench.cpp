@@ -151,7 +151,7 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     auto* list = child<morvane::FileList>(window, "File1");
     const int row = list->row(QStringLiteral("full.lpr"));
     if (row < 0) throw std::runtime_error("preset not listed");
-    list->setCurrentRow(row);
+    list->setCurrentIndex(list->model()->index(row, 0));
     QTest::mouseClick(child<QAbstractButton>(window, "Command2"), Qt::LeftButton);
     auto* text2 = child<QLineEdit>(window, "Text2");
     if (prompts.messages != 0 || text2->text().size() != static_cast<qsizetype>(kLength))

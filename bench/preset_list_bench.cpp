@@ -91,8 +91,8 @@ QStringList readNames(const std::string& dir) {
 
 QStringList itemsOf(const morvane::FileList& list) {
     QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out.push_back(list.name(i));
+    for (int i = 0; i < list.model()->rowCount(); ++i)
+        out.push_back(list.model()->index(i, 0).data().toString());
     return out;
 }
 
@@ -110,7 +110,7 @@ void fillAndShow(const fs::path& dir, int presets, int runs) {
         if (!list.setDirectory(qdir))
             throw std::runtime_error("the list did not take the directory");
         const QStringList names = readNames(dir.string());
-        if (list.count() != presets || itemsOf(list) != names)
+        if (list.model()->rowCount() != presets || itemsOf(list) != names)
             throw std::runtime_error("the list and the readdir floor disagree on the presets");
     }
     std::vector<double> launcher, plain;
@@ -178,7 +178,8 @@ void refresh(const fs::path& dir, int presets, int runs) {
             const auto start = Clock::now();
             list.refresh();
             const double ms = msBetween(start, waitForPaint(list));
-            if (list.count() != presets) throw std::runtime_error("refresh lost presets");
+            if (list.model()->rowCount() != presets)
+                throw std::runtime_error("refresh lost presets");
             return ms;
         },
         [&] {

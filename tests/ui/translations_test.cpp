@@ -160,7 +160,7 @@ TEST_F(TranslationsTest, NoWindowShowsAnUntranslatedText) {
     prompts.calls.clear();
     press("Command13"); // the scan's result
     press("Command2");  // no preset selected
-    get<FileList>("File1")->setCurrentRow(0);
+    get<FileList>("File1")->setCurrentIndex(get<FileList>("File1")->model()->index(0, 0));
     press("Command2"); // not a preset
     press("Command6"); // the delete question
     prompts.inputAnswers = {QStringLiteral("bad|name")};

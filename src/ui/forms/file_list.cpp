@@ -43,33 +43,8 @@ void FileList::refresh() {
     names_->setNames(names ? std::move(*names) : NameList());
 }
 
-int FileList::count() const {
-    return names_->rowCount();
-}
-
-QString FileList::name(int row) const {
-    return names_->text(row);
-}
-
 int FileList::row(const QString& name) const {
     return names_->row(name);
-}
-
-int FileList::currentRow() const {
-    return currentIndex().isValid() ? currentIndex().row() : -1;
-}
-
-void FileList::setCurrentRow(int row) {
-    if (row < 0) {
-        clearSelection();
-        setCurrentIndex(QModelIndex());
-        return;
-    }
-    selectionModel()->setCurrentIndex(names_->index(row), QItemSelectionModel::ClearAndSelect);
-}
-
-QRect FileList::rowRect(int row) const {
-    return visualRect(names_->index(row));
 }
 
 } // namespace morvane

@@ -28,15 +28,8 @@ class FileList : public QListView {
     QString selectedName() const;
     // Lists the directory again as it is now.
     void refresh();
-
-    int count() const;
-    QString name(int row) const;
     // The row that shows `name`, or -1.
     int row(const QString& name) const;
-    int currentRow() const;
-    // Selects the row and makes it current, as a click does; -1 selects none.
-    void setCurrentRow(int row);
-    QRect rowRect(int row) const;
 
   private:
     NameListModel* names_;

@@ -149,7 +149,8 @@ TEST_F(PlainTextInWindow, DeleteQuestionShowsThePresetNameAsItStands) {
     auto* list = window->findChild<FileList*>(QStringLiteral("File1"));
     const int row = list->row(kMarkup);
     ASSERT_GE(row, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(row, 0)).center());
     Shown shown;
     recordLabel(shown, "Delete file? (" + QString::fromStdString(programDir / name) + ")");
     click("Command6");

@@ -144,7 +144,7 @@ TEST_F(KeyboardTest, GreyedBoxOnlyTicksAndUnticksOnceClicked) {
     ASSERT_EQ(items("File1"), QStringList{"grey.lpr"});
     QCheckBox* box = check("Check1");
     for (int round = 0; round < 2; ++round) {
-        list->setCurrentRow(0);
+        list->setCurrentIndex(list->model()->index(0, 0));
         click("Command2");
         ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
         std::vector<Qt::CheckState> seen;
@@ -174,8 +174,9 @@ TEST_F(KeyboardTest, ReturnAndEnterPressTheFocusedButtonAndLoadTheSelectedPreset
                "\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"srv\"");
     click("Command5");
     auto* list = get<FileList>("File1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
-    ASSERT_EQ(list->currentRow(), 0);
+    const QModelIndex first = list->model()->index(0, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(first).center());
+    ASSERT_EQ(list->currentIndex(), first);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
     EXPECT_EQ(combo("Combo2")->currentText(), "srv");

@@ -91,7 +91,7 @@ TEST_F(PermissionsTest, ReadOnlyPresetIsNeitherReplacedNorDeleted) {
     prompts.calls.clear();
     prompts.questionAnswers = {true};
     auto* list = get<FileList>("File1");
-    list->setCurrentRow(static_cast<int>(items("File1").indexOf("p.lpr")));
+    list->setCurrentIndex(list->model()->index(list->row("p.lpr"), 0));
     get<QAbstractButton>("Command6")->click();
     // The failed delete has no message of its own; the list shows the file.
     EXPECT_EQ(prompts.messages(), QStringList{});

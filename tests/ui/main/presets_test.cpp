@@ -24,7 +24,7 @@ class PresetsTest : public WindowTest {
     void select(const QString& name) const {
         const int row = list()->row(name);
         ASSERT_GE(row, 0) << name.toStdString();
-        list()->setCurrentRow(row);
+        list()->setCurrentIndex(list()->model()->index(row, 0));
     }
     // The nine preset values as the controls show them.
     QStringList values() const {
@@ -124,7 +124,7 @@ TEST_F(PresetsTest, FailedLoadsShowOneMessageAndApplyOnlyTheLinesRead) {
         }
     }
     // No entry selected.
-    list()->setCurrentRow(-1);
+    list()->clearSelection();
     prompts.calls.clear();
     press("Command2");
     EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
@@ -319,7 +319,7 @@ TEST_F(PresetsTest, DoubleClickLoadsThatPreset) {
     press("Command5");
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    const QRect r = list()->rowRect(0);
+    const QRect r = list()->visualRect(list()->model()->index(0, 0));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(combo("Combo1")->currentText(), "mymod");

@@ -48,7 +48,8 @@ class ShortcutTest : public WindowTest {
         auto* list = get<FileList>("File1");
         const int row = list->row(name);
         ASSERT_GE(row, 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
         ASSERT_EQ(list->selectedName(), name);
     }
 };

@@ -92,7 +92,7 @@ TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
         press("Command5");
         const int found = list->row(QStringLiteral("hostile.lpr"));
         ASSERT_GE(found, 0);
-        list->setCurrentRow(found);
+        list->setCurrentIndex(list->model()->index(found, 0));
         press("Command2"); // reset the options to the window's start values
         check("Check1")->setCheckState(Qt::Unchecked);
         check("Check2")->setCheckState(Qt::Checked);
@@ -277,7 +277,7 @@ TEST_F(HostileWindowTest, NamesThatAreNotUtf8KeepTheirBytes) {
     ASSERT_EQ(items("File1").size(), 1);
 
     auto* list = get<FileList>("File1");
-    list->setCurrentRow(0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     get<QAbstractButton>("Command2")->click();
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
     EXPECT_EQ(toLocal(combo("Combo1")->currentText()), "m\xe9od");
@@ -295,7 +295,7 @@ TEST_F(HostileWindowTest, NamesThatAreNotUtf8KeepTheirBytes) {
     EXPECT_EQ(file("exepath.set"), exe);
 
     prompts.questionAnswers = {true};
-    list->setCurrentRow(0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     get<QAbstractButton>("Command6")->click();
     EXPECT_FALSE(exists(presets + "/p\xe9.lpr")) << "the preset list deletes what it shows";
 }
