@@ -75,8 +75,11 @@ QStringList directoryAncestry(const QString& path) {
 
 DirectoryList::DirectoryList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { open(item->data(Qt::UserRole).toString()); });
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryList::openEntry);
+}
+
+void DirectoryList::openEntry(QListWidgetItem* item) {
+    if (item) open(item->data(Qt::UserRole).toString());
 }
 
 bool DirectoryList::open(const QString& path) {

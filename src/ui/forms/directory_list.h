@@ -20,6 +20,10 @@ class DirectoryList : public QListWidget {
     bool open(const QString& path);
     QString path() const { return path_; }
 
+  public slots:
+    // Opens the directory the entry names, as a double-click on it does.
+    void openEntry(QListWidgetItem* item);
+
   private:
     QString path_;
 };

@@ -53,10 +53,7 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     connect(backButton, &QAbstractButton::clicked, this, &GameDirectoryWindow::back);
     // Usable without a mouse: Return opens the highlighted folder as a
     // double-click does, Escape goes back.
-    runOnReturn(Dir1_, [this] {
-        if (QListWidgetItem* item = Dir1_->currentItem())
-            Dir1_->open(item->data(Qt::UserRole).toString());
-    });
+    runOnReturn(Dir1_, [this] { Dir1_->openEntry(Dir1_->currentItem()); });
     pressButtonsOnReturn(this);
     closeOnEscape(this, backButton);
 }
