@@ -338,7 +338,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/install/game_directory_window.cpp" line="97"/>
+        <location filename="../src/ui/install/game_directory_window.cpp" line="94"/>
         <source>Drive %1 cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>

@@ -192,7 +192,6 @@ TEST_F(TranslationsTest, NoWindowShowsAnUntranslatedText) {
 
 // A window, its title, controls, menus and boxes, speaks from one context:
 // with only that context translated, none of its texts is left unwrapped.
-// The program's title on a box is shared by every window, so a value here.
 enum class SecondaryWindow { About, Readme, GameDirectory };
 
 struct OneContextCase {
@@ -229,7 +228,7 @@ TEST_P(OneContextTest, EveryTextOfTheWindowComesFromItsOwnContext) {
     open();
     window->show();
     QStringList texts;
-    QStringList values{kTitle};
+    QStringList values;
     switch (GetParam().which) {
     case SecondaryWindow::About: {
         press("Command10");

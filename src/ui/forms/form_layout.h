@@ -44,7 +44,7 @@ struct ControlSpec {
 };
 
 struct WindowLayout {
-    const char* context; // translation context
+    const char* context; // translation context: the window class's, the one its tr() uses
     int clientWidth, clientHeight;
     const ControlSpec* controls;
     int count;
