@@ -355,6 +355,7 @@ TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
                                               {"other.set", moment.otherSetRead},
                                               {"runner.set", false}};
     std::map<std::string, std::string> after;
+    std::size_t eventsAtClose = 0;
     int told = 0;
     view.whileTold = [&](const SessionNote& note) {
         if (told++ > 0) return;
@@ -364,6 +365,7 @@ TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
             if (wasRead) std::filesystem::remove(programDir / f);
         EXPECT_TRUE(session->close());
         after = snapshot();
+        eventsAtClose = view.events.size();
     };
     open().load();
     for (const auto& [f, wasRead] : read) {
@@ -376,6 +378,7 @@ TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
             EXPECT_EQ(after[f], before.at(f)) << "kept";
     }
     EXPECT_EQ(told, 1) << "the load goes no further";
+    EXPECT_EQ(view.events.size(), eventsAtClose) << "nor shows anything more";
     EXPECT_EQ(snapshot(), after) << "and writes nothing more";
     EXPECT_FALSE(session->close()) << "the close sequence runs once";
 }
