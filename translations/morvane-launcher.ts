@@ -4,42 +4,42 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="52"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="63"/>
         <source>Try --help.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="122"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="159"/>
         <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="129"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="166"/>
         <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="133"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
         <source>NAME</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="136"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="173"/>
         <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="157"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="191"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="160"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="194"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="197"/>
         <source>Give --preset NAME or --print-command-line.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -185,23 +185,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="187"/>
+        <location filename="../src/ui/main/main_window.cpp" line="188"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="189"/>
+        <location filename="../src/ui/main/main_window.cpp" line="190"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="201"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <location filename="../src/ui/main/main_window.cpp" line="203"/>
         <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
@@ -211,22 +211,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="214"/>
+        <location filename="../src/ui/main/main_window.cpp" line="210"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="218"/>
+        <location filename="../src/ui/main/main_window.cpp" line="214"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="221"/>
+        <location filename="../src/ui/main/main_window.cpp" line="217"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="225"/>
+        <location filename="../src/ui/main/main_window.cpp" line="221"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="216"/>
+        <location filename="../src/ui/main/main_window.cpp" line="212"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="199"/>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -345,8 +345,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="169"/>
-        <location filename="../src/ui/main/main.cpp" line="52"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="200"/>
+        <location filename="../src/ui/main/main.cpp" line="72"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -390,145 +390,146 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="288"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="28"/>
         <source>Error! Bad exe filename, or invalid values!
 This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="294"/>
+        <location filename="../src/ui/main/main_window.cpp" line="392"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="25"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="306"/>
+        <location filename="../src/ui/main/main_window.cpp" line="381"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="307"/>
+        <location filename="../src/ui/main/main_window.cpp" line="382"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="377"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="19"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="527"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="84"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="603"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="43"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="612"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="46"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="630"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="21"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="639"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="23"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="643"/>
+        <location filename="../src/ui/main/main_window.cpp" line="495"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="646"/>
+        <location filename="../src/ui/main/main_window.cpp" line="498"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="672"/>
+        <location filename="../src/ui/main/main_window.cpp" line="526"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="676"/>
+        <location filename="../src/ui/main/main_window.cpp" line="530"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="688"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="39"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="711"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="41"/>
         <source>No preset %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="749"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="33"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="752"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="35"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="755"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="37"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="763"/>
+        <location filename="../src/ui/main/main_window.cpp" line="547"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="763"/>
+        <location filename="../src/ui/main/main_window.cpp" line="547"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="768"/>
+        <location filename="../src/ui/main/main_window.cpp" line="555"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="782"/>
-        <location filename="../src/ui/main/main_window.cpp" line="799"/>
+        <location filename="../src/ui/main/main_window.cpp" line="569"/>
+        <location filename="../src/ui/main/main_window.cpp" line="586"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="785"/>
+        <location filename="../src/ui/main/main_window.cpp" line="572"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="811"/>
+        <location filename="../src/ui/main/main_window.cpp" line="598"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="813"/>
+        <location filename="../src/ui/main/main_window.cpp" line="600"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="840"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="840"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -536,49 +537,49 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
 <context>
     <name>morvane::ReadmeViewer</name>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="28"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="30"/>
         <source>readme</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="55"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="51"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="56"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="60"/>
         <source>Copy to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="63"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="159"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="91"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="93"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="116"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="91"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="155"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="120"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="159"/>
         <source>Find what:</source>
         <translation type="unfinished"></translation>
     </message>
