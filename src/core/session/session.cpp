@@ -159,9 +159,26 @@ std::string Session::readDirFor(const char* name) const {
 
 // ---- the load sequence ----
 
-void Session::load() {
-    if (readSettings(Start::Window)) scanMods(true);
+void Session::load(ModListing listing) {
+    if (readSettings(Start::Window) && prepareScan()) {
+        if (listing == ModListing::Later) {
+            // The folder as the load found it, whatever the box holds by
+            // then; the read-ahead stays for the listing.
+            loadScanPending_ = true;
+            pendingGameDirectory_ = gameDirectory_.bytes;
+            return;
+        }
+        listMods(gameDirectory_.bytes, true);
+    }
     readAhead_ = nullptr;
+}
+
+bool Session::finishLoadScan() {
+    if (!loadScanPending_) return false;
+    loadScanPending_ = false;
+    listMods(std::exchange(pendingGameDirectory_, {}), true);
+    readAhead_ = nullptr;
+    return true;
 }
 
 void Session::loadSettings() {
@@ -556,11 +573,20 @@ void Session::clearFavoriteList() {
 // ---- mods ----
 
 void Session::scanMods(bool quiet) {
+    // A scan of its own replaces what the load left to list.
+    if (loadScanPending_) {
+        loadScanPending_ = false;
+        readAhead_ = nullptr;
+    }
+    if (prepareScan()) listMods(gameDirectory_.bytes, quiet);
+}
+
+bool Session::prepareScan() {
     mod_ = {};
     view_.showMods({});
     // The ui scans a folder the code page cannot spell itself: its message
     // names the folder as typed.
-    if (!gameDirectory_.spelled) return;
+    if (!gameDirectory_.spelled) return false;
     // A full box takes no closing separator; the directory stays as it is.
     const std::string& game = gameDirectory_.bytes;
     if (!game.empty() && !endsWithSeparator(game) &&
@@ -568,8 +594,12 @@ void Session::scanMods(bool quiet) {
         saveOtherSettingsFile();
     if (game.empty()) {
         tell(SessionMessage::GamePathNotSet);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Session::listMods(const std::string& game, bool quiet) {
     SessionReadAhead* readAhead = listsReadAhead();
     std::optional<NameList> ahead = readAhead ? readAhead->mods(game) : std::nullopt;
     NameList mods = ahead ? std::move(*ahead) : findMods(game);

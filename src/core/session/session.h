@@ -84,6 +84,11 @@ class SessionReadAhead {
     virtual std::optional<NameList> mods(const std::string& gameDirectory) = 0;
 };
 
+// When the load's own mod scan lists the game directory: at once, or when
+// finishLoadScan is called (once the window shows, or before anything reads
+// the mod box). Its message, if any, comes with the load either way.
+enum class ModListing { Now, Later };
+
 // One run of the launcher: the launch options and settings it holds, the
 // load sequence that reads them, what is kept and what is written, the game
 // start and the close sequence. Works in the system's bytes; a text the ui
@@ -129,7 +134,10 @@ class Session {
     // exepath.set, other.set (with the preset list), runner.set, then a quiet
     // mod scan. Each file is taken as read before its message is shown, so
     // that a close sequence run from inside a message writes what was read.
-    void load();
+    void load(ModListing listing = ModListing::Now);
+    // The listing a load left for later; false when there was none.
+    bool finishLoadScan();
+    bool loadScanPending() const { return loadScanPending_; }
     // What a script does instead: the settings read as load reads them, but
     // no favourites, no mod scan and nothing written.
     void loadSettings();
@@ -188,6 +196,9 @@ class Session {
     CheckState& checkField(SessionCheck f);
 
     bool readSettings(Start start);
+    // The scan up to its listing: false when it ended there (no folder).
+    bool prepareScan();
+    void listMods(const std::string& gameDirectory, bool quiet);
     void readExePathSetting();
     void readOtherSettingsSetting();
     void readRunnerSetting();
@@ -215,6 +226,8 @@ class Session {
     // A message of the load has been open: the lists are read afresh.
     bool listsReadAheadStale_ = false;
     bool ended_ = false;
+    bool loadScanPending_ = false;
+    std::string pendingGameDirectory_;
 
     Text exePath_{"morvane.exe"};
     Text gameDirectory_;

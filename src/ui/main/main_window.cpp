@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace morvane {
 
@@ -237,6 +238,9 @@ void MainWindow::followControls() {
     follow(additionalBox_, SessionText::Additional);
     follow(maxFpsBox_, SessionText::MaxFps);
     follow(serverBox_->lineEdit(), SessionText::Server);
+    for (QObject* part :
+         {static_cast<QObject*>(modBox_), static_cast<QObject*>(modBox_->lineEdit())})
+        part->installEventFilter(this);
     const std::pair<QCheckBox*, SessionCheck> checks[] = {
         {consoleCheck_, SessionCheck::EnableConsole},
         {fullscreenCheck_, SessionCheck::Fullscreen},
@@ -256,6 +260,8 @@ void MainWindow::followControls() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The mod list the load left for later, once the window is up.
+    if (session_.loadScanPending()) QTimer::singleShot(0, this, &MainWindow::finishModList);
     if (!event->spontaneous()) {
         findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -350,7 +356,8 @@ void MainWindow::showMods(NameList mods) {
 
 // ---- launch options and the command line ----
 
-LaunchOptions MainWindow::launchOptions() const {
+LaunchOptions MainWindow::launchOptions() {
+    finishModList();
     const std::optional<LaunchOptions> o = session_.launchOptions();
     if (!o) throw NotLocalText();
     return *o;
@@ -363,14 +370,17 @@ void MainWindow::followMaxFpsBox() {
 }
 
 void MainWindow::runGame() {
+    finishModList();
     if (session_.startGame() && session_.closeAfterStart()) quit();
 }
 
 bool MainWindow::startGame() {
+    finishModList();
     return session_.startGame();
 }
 
-std::optional<QString> MainWindow::previewLine() const {
+std::optional<QString> MainWindow::previewLine() {
+    finishModList();
     const std::optional<std::string> line = session_.previewLine();
     if (!line) return std::nullopt;
     return fromLocal(*line);
@@ -387,6 +397,7 @@ void MainWindow::chooseRunner() {
 }
 
 void MainWindow::showCommandLine() {
+    finishModList();
     const std::optional<QString> shown = previewLine();
     if (!shown) {
         message(tr("Error! Bad exe filename, or invalid values!"));
@@ -434,10 +445,36 @@ void MainWindow::showPathStarts() {
     gameDirectoryBox_->setCursorPosition(0);
 }
 
-void MainWindow::load() {
+void MainWindow::load(ModListing listing) {
     setWindowTitle(programTitle() + QLatin1Char(' ') + QString::fromLatin1(kVersion));
-    session_.load();
+    session_.load(listing);
     showPathStarts();
+}
+
+void MainWindow::finishModList() {
+    if (session_.loadScanPending()) session_.finishLoadScan();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Whatever reaches the mod box first (the focus, a key, a click that
+    // opens its list, the wheel) finds its list filled, so that a late fill
+    // never clears what the player typed.
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+        finishModList();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -476,6 +513,7 @@ void MainWindow::clearFavoriteList() {
 // ---- mods, game directory and executable ----
 
 void MainWindow::scanMods() {
+    finishModList();
     if (session_.text(SessionText::GameDirectory)) {
         session_.scanMods(false);
         return;
@@ -520,6 +558,7 @@ void MainWindow::chooseGameDirectory() {
 // ---- presets ----
 
 void MainWindow::savePreset() {
+    finishModList();
     // The values as they are when Save is pressed; text the code page
     // cannot spell fails the save as any write that fails.
     const std::optional<std::string> text = session_.presetText();
@@ -533,6 +572,7 @@ void MainWindow::savePreset() {
 }
 
 void MainWindow::loadSelectedPreset() {
+    finishModList();
     // The list's names and its folder are the system's own bytes and convert.
     if (const auto path =
             localText(joinPath(presetList_->directory(), presetList_->selectedName())))
@@ -540,6 +580,7 @@ void MainWindow::loadSelectedPreset() {
 }
 
 bool MainWindow::loadNamedPreset(const QString& name) {
+    finishModList();
     return morvane::loadNamedPreset(session_, name, [this](const QString& text) { message(text); });
 }
 

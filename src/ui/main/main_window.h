@@ -58,10 +58,12 @@ class MainWindow : public QMainWindow, private SessionView {
 
     // The option set as the controls hold it; throws NotLocalText for text
     // the system's code page cannot spell.
-    LaunchOptions launchOptions() const;
+    LaunchOptions launchOptions();
 
-    // The load sequence: runs once, to its end, before the window is first shown.
-    void load();
+    // The load sequence: runs once, to its end, before the window is first
+    // shown. With ModListing::Later the mod list is filled once the window
+    // shows, or before anything reads or sets the mod box if that comes first.
+    void load(ModListing listing = ModListing::Now);
 
     // The preset a command line names, applied as "Load" applies the
     // selected one: a file of the list, as listed or without ".lpr", or a
@@ -72,7 +74,7 @@ class MainWindow : public QMainWindow, private SessionView {
     bool startGame();
     // The line "Show command line" shows; nothing when a box holds text the
     // system's code page cannot spell.
-    std::optional<QString> previewLine() const;
+    std::optional<QString> previewLine();
 
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
@@ -112,6 +114,7 @@ class MainWindow : public QMainWindow, private SessionView {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // How the session reaches the window.
@@ -134,6 +137,8 @@ class MainWindow : public QMainWindow, private SessionView {
     void followControls();
     void message(const QString& text);
     void showPathStarts();
+    // Fills the mod list the load left for later, before the mod box is read or set.
+    void finishModList();
 
     QString programDir_;
     QString launcherPath_;

@@ -585,6 +585,40 @@ TEST_F(SessionTest, TheStartWritesTheExePathAndTheFailureSaysSo) {
     EXPECT_EQ(file("exepath.set"), missing) << "written before the start";
 }
 
+// The load may leave its listing for later: its message still comes with the
+// load, and the list is that of the folder the load found.
+TEST_F(SessionTest, AListingLeftForLaterListsTheFolderTheLoadFound) {
+    TempDir game, other;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(other / "othermod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    open().load(ModListing::Later);
+    EXPECT_TRUE(session->loadScanPending());
+    EXPECT_EQ(view.events.back(), "text game=" + (game.str() + sep()).substr(0, 40))
+        << "the closing separator comes with the load";
+    EXPECT_EQ(file("other.set").substr(0, 12), otherSet(game.str() + sep(), "").substr(0, 12));
+    session->setText(SessionText::GameDirectory, other.str());
+    EXPECT_TRUE(session->finishLoadScan());
+    EXPECT_EQ(view.mods, NameList{"mymod"});
+    EXPECT_FALSE(session->finishLoadScan()) << "once";
+    EXPECT_TRUE(view.messages().empty());
+
+    // A scan of the player's own replaces it.
+    open().load(ModListing::Later);
+    session->setText(SessionText::GameDirectory, other.str() + sep());
+    session->scanMods(false);
+    EXPECT_FALSE(session->loadScanPending());
+    EXPECT_EQ(view.mods, NameList{"othermod"});
+
+    // No folder: the message comes with the load and nothing is left.
+    writeBytes(programDir / "other.set", otherSet("", ""));
+    view.events.clear();
+    open().load(ModListing::Later);
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"GamePathNotSet"});
+    EXPECT_FALSE(session->loadScanPending());
+}
+
 // ---- the read-ahead ----
 
 class CountingReadAhead : public SessionReadAhead {
