@@ -180,53 +180,53 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="133"/>
+        <location filename="../src/ui/main/main_window.cpp" line="134"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="188"/>
+        <location filename="../src/ui/main/main_window.cpp" line="189"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="190"/>
+        <location filename="../src/ui/main/main_window.cpp" line="191"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="201"/>
+        <location filename="../src/ui/main/main_window.cpp" line="202"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <location filename="../src/ui/main/main_window.cpp" line="204"/>
         <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="207"/>
+        <location filename="../src/ui/main/main_window.cpp" line="208"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="210"/>
+        <location filename="../src/ui/main/main_window.cpp" line="211"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="214"/>
+        <location filename="../src/ui/main/main_window.cpp" line="215"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="217"/>
+        <location filename="../src/ui/main/main_window.cpp" line="218"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="221"/>
+        <location filename="../src/ui/main/main_window.cpp" line="222"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="212"/>
+        <location filename="../src/ui/main/main_window.cpp" line="213"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="201"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -396,18 +396,18 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="392"/>
+        <location filename="../src/ui/main/main_window.cpp" line="403"/>
         <location filename="../src/ui/main/session_texts.cpp" line="25"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="381"/>
+        <location filename="../src/ui/main/main_window.cpp" line="391"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="382"/>
+        <location filename="../src/ui/main/main_window.cpp" line="392"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
@@ -442,23 +442,23 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="495"/>
+        <location filename="../src/ui/main/main_window.cpp" line="533"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="498"/>
+        <location filename="../src/ui/main/main_window.cpp" line="536"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="526"/>
+        <location filename="../src/ui/main/main_window.cpp" line="565"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="530"/>
+        <location filename="../src/ui/main/main_window.cpp" line="569"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -488,48 +488,48 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="547"/>
+        <location filename="../src/ui/main/main_window.cpp" line="588"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="547"/>
+        <location filename="../src/ui/main/main_window.cpp" line="588"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="555"/>
+        <location filename="../src/ui/main/main_window.cpp" line="596"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="569"/>
-        <location filename="../src/ui/main/main_window.cpp" line="586"/>
+        <location filename="../src/ui/main/main_window.cpp" line="610"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="572"/>
+        <location filename="../src/ui/main/main_window.cpp" line="613"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="598"/>
+        <location filename="../src/ui/main/main_window.cpp" line="639"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="600"/>
+        <location filename="../src/ui/main/main_window.cpp" line="641"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="668"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="668"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
