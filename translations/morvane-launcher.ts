@@ -4,42 +4,42 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="57"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="63"/>
         <source>Try --help.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="159"/>
         <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="166"/>
         <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="174"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
         <source>NAME</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="177"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="173"/>
         <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="195"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="191"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="198"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="194"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="201"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="197"/>
         <source>Give --preset NAME or --print-command-line.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -185,23 +185,23 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="188"/>
+        <location filename="../src/ui/main/main_window.cpp" line="189"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="190"/>
+        <location filename="../src/ui/main/main_window.cpp" line="191"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="201"/>
+        <location filename="../src/ui/main/main_window.cpp" line="202"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <location filename="../src/ui/main/main_window.cpp" line="204"/>
         <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
@@ -211,22 +211,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="215"/>
+        <location filename="../src/ui/main/main_window.cpp" line="211"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="219"/>
+        <location filename="../src/ui/main/main_window.cpp" line="215"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="222"/>
+        <location filename="../src/ui/main/main_window.cpp" line="218"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="226"/>
+        <location filename="../src/ui/main/main_window.cpp" line="222"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,13 +241,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="217"/>
+        <location filename="../src/ui/main/main_window.cpp" line="213"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="201"/>
         <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
@@ -266,7 +266,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="207"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="200"/>
         <location filename="../src/ui/main/main.cpp" line="72"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
@@ -371,148 +371,146 @@
 <context>
     <name>morvane::MainWindow</name>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="291"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="28"/>
         <source>Error! Bad exe filename, or invalid values!
 This is a Windows program: set Options &gt; Start game through... (for example to wine).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="221"/>
-        <location filename="../src/ui/main/main_window.cpp" line="297"/>
-        <location filename="../src/ui/main/main_window.cpp" line="323"/>
+        <location filename="../src/ui/main/main_window.cpp" line="403"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="25"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="314"/>
+        <location filename="../src/ui/main/main_window.cpp" line="391"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="315"/>
+        <location filename="../src/ui/main/main_window.cpp" line="392"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="414"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="19"/>
         <source>Cannot read %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="586"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="84"/>
         <source>Quit?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="691"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="43"/>
         <source>Error while deleting favorite server list!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="700"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="46"/>
         <source>Favorite server list deleted!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="718"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="21"/>
         <source>Game path not set!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="730"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="23"/>
         <source>%1 folders found in %2 directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="734"/>
+        <location filename="../src/ui/main/main_window.cpp" line="533"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="737"/>
+        <location filename="../src/ui/main/main_window.cpp" line="536"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="770"/>
+        <location filename="../src/ui/main/main_window.cpp" line="565"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="774"/>
+        <location filename="../src/ui/main/main_window.cpp" line="569"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="786"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="39"/>
         <source>Error while saving preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="819"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="41"/>
         <source>No preset %1 in %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="857"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="33"/>
         <source>Invalid or corrupted preset file!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="860"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="35"/>
         <source>Invalid version!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="810"/>
-        <location filename="../src/ui/main/main_window.cpp" line="863"/>
+        <location filename="../src/ui/main/session_texts.cpp" line="37"/>
         <source>Error while loading preset!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="871"/>
+        <location filename="../src/ui/main/main_window.cpp" line="588"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="871"/>
+        <location filename="../src/ui/main/main_window.cpp" line="588"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="879"/>
+        <location filename="../src/ui/main/main_window.cpp" line="596"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="893"/>
-        <location filename="../src/ui/main/main_window.cpp" line="910"/>
+        <location filename="../src/ui/main/main_window.cpp" line="610"/>
+        <location filename="../src/ui/main/main_window.cpp" line="627"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="896"/>
+        <location filename="../src/ui/main/main_window.cpp" line="613"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="922"/>
+        <location filename="../src/ui/main/main_window.cpp" line="639"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="924"/>
+        <location filename="../src/ui/main/main_window.cpp" line="641"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="951"/>
+        <location filename="../src/ui/main/main_window.cpp" line="668"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="951"/>
+        <location filename="../src/ui/main/main_window.cpp" line="668"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,17 +1,16 @@
 #include "main/command_line_mode.h"
 
-#include "forms/prompts.h"
 #include "forms/text_conversion.h"
-#include "main/main_window.h"
 #include "main/qt_paths.h"
+#include "main/session_texts.h"
 #include "main/translation.h"
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
 #include "version.h"
 
-#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -33,19 +32,26 @@ void write(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// The window's boxes, told on standard error instead: a script has no one
-// to answer them. Every question is answered No, every input box cancelled.
-class StreamPrompts final : public Prompts {
+void tellError(const QString& text) {
+    write(stderr, text + QLatin1Char('\n'));
+}
+
+// The session's messages, told on standard error: a script has no one to
+// answer a box. Every question is answered No.
+class StreamView final : public SessionView {
   public:
-    void message(QWidget*, const QString& text, const QString&, MessageIcon) override {
-        write(stderr, text + QLatin1Char('\n'));
+    void tell(const SessionNote& note) override { tellError(sessionText(note)); }
+    bool ask(SessionQuestion) override { return false; }
+    std::size_t shownLength(std::string_view text) const override {
+        return morvane::shownLength(text);
     }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
+    bool listsPreset(std::string_view name) const override {
+        return presets_.find(name) != presets_.size();
     }
+    void showPresets(const std::string&, NameList names) override { presets_ = std::move(names); }
+
+  private:
+    NameList presets_;
 };
 
 QString translated(const char* text) {
@@ -138,22 +144,12 @@ int runCommandLine(int& argc, char** argv) {
     });
     const std::optional<std::string> programDir = programDirectory();
     if (programDir) keepQtToOwnFolders(*programDir);
-#ifdef _WIN32
+    // No window: no display is needed, nor used when there is one. Qt gets
+    // an argument list of its own, so that it takes nothing from the
+    // player's (a preset may be named -reverse).
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-#else
-    char platformOption[] = "-platform";
-    char offscreen[] = "offscreen";
-    int qtArgc = 3;
-    char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
-#endif
-    // No window is ever shown: no display is needed, nor used when there is
-    // one (on Windows the windows platform needs none either, and it is the
-    // one the launcher ships with). Qt gets an argument list of its own, so
-    // that it takes nothing from the player's (a preset may be named
-    // -reverse), and the platform is not set in the environment the game
-    // inherits.
-    QApplication app(qtArgc, qtArgv);
+    QCoreApplication app(qtArgc, qtArgv);
     QCoreApplication::setApplicationName(QStringLiteral("morvane-launcher"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
 
@@ -200,32 +196,32 @@ int runCommandLine(int& argc, char** argv) {
         return usageError(translated(
             QT_TRANSLATE_NOOP("CommandLine", "Give --preset NAME or --print-command-line.")));
 
-    StreamPrompts prompts;
     if (!programDir) {
-        prompts.message(
-            nullptr,
-            QCoreApplication::translate("Morvane", "Cannot find the folder of the program."), {},
-            MessageIcon::Stop);
+        tellError(QCoreApplication::translate("Morvane", "Cannot find the folder of the program."));
         return 1;
     }
     // The same settings folder as a start with the window; nothing is made
     // there until a file is written.
     const SettingsLocation settings = settingsLocation(*programDir);
-    MainWindow window(fromLocal(*programDir), fromLocal(settings.directory), prompts);
-    window.setReadFallback(fromLocal(settings.readFallback));
-    window.loadSettings();
-    if (parser.isSet(preset) && !window.loadNamedPreset(parser.value(preset))) return 1;
+    StreamView view;
+    Session session(*programDir, settings.directory, view);
+    session.setReadFallback(settings.readFallback);
+    session.loadSettings();
+    if (parser.isSet(preset) && !loadNamedPreset(session, parser.value(preset), tellError))
+        return 1;
     if (parser.isSet(print)) {
-        const std::optional<QString> line = window.previewLine();
+        const std::optional<std::string> line = session.previewLine();
         if (!line) {
-            prompts.message(nullptr, MainWindow::tr("Error! Bad exe filename, or invalid values!"),
-                            {}, MessageIcon::Stop);
+            view.tell({SessionMessage::BadStart, {}});
             return 1;
         }
-        write(stdout, *line + QLatin1Char('\n'));
+        // The line's own bytes, as the game would get them.
+        std::fwrite(line->data(), 1, line->size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
         return 0;
     }
-    return window.startGame() ? 0 : 1;
+    return session.startGame() ? 0 : 1;
 }
 
 } // namespace morvane

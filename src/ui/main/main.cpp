@@ -105,8 +105,9 @@ int main(int argc, char* argv[]) {
 #endif
 
     // Centred first, so a message of the load sequence shows over its place.
+    // The mod list is filled once the window is up.
     morvane::centreOnScreen(&window);
-    window.load();
+    window.load(morvane::ModListing::Later);
     if (ended) return 0;
     window.show();
     return QApplication::exec();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "launch/launch_options.h"
+#include "session/session.h"
 #include "storage/name_list.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,16 +20,14 @@ class QPlainTextEdit;
 namespace morvane {
 
 class AboutWindow;
-class FileError;
 class FileList;
 class GameDirectoryWindow;
 class Prompts;
-class ReadmeViewer;
-class StartupReadAhead;
 
-// The launcher's main window. Its controls hold the launch options and the
-// settings; the handlers below carry the names of the controls they serve.
-class MainWindow : public QMainWindow {
+// The launcher's main window: its controls over the session, which holds the
+// rules. Each change of a box is written into the session at once, and what
+// the session changes itself (a load, a preset) comes back to the boxes.
+class MainWindow : public QMainWindow, private SessionView {
     Q_OBJECT
   public:
     using UrlOpener = std::function<bool(const QString& url)>;
@@ -41,7 +39,7 @@ class MainWindow : public QMainWindow {
     // directory for a portable launcher, which is what the first form means,
     // or a per-user folder, which is made when a file is first written there.
     MainWindow(QString programDir, Prompts& prompts, QWidget* parent = nullptr);
-    MainWindow(QString programDir, QString settingsDir, Prompts& prompts,
+    MainWindow(QString programDir, const QString& settingsDir, Prompts& prompts,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -53,21 +51,20 @@ class MainWindow : public QMainWindow {
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
     // A read-only program folder of the player's own whose settings files
     // are read until the settings folder has its own (see directoryToRead).
-    void setReadFallback(const QString& folder) { readFallback_ = folder; }
+    void setReadFallback(const QString& folder);
     // What the load sequence may take instead of reading it itself; used by
     // load only.
-    void setReadAhead(StartupReadAhead* readAhead) { readAhead_ = readAhead; }
+    void setReadAhead(SessionReadAhead* readAhead) { session_.setReadAhead(readAhead); }
 
     // The option set as the controls hold it; throws NotLocalText for text
     // the system's code page cannot spell.
-    LaunchOptions launchOptions() const;
+    LaunchOptions launchOptions();
 
-    // The load sequence: runs once, to its end, before the window is first shown.
-    void load();
+    // The load sequence: runs once, to its end, before the window is first
+    // shown. With ModListing::Later the mod list is filled once the window
+    // shows, or before anything reads or sets the mod box if that comes first.
+    void load(ModListing listing = ModListing::Now);
 
-    // What a script does instead of load: the settings read as the load
-    // sequence reads them, but no mod scan and nothing written.
-    void loadSettings();
     // The preset a command line names, applied as "Load" applies the
     // selected one: a file of the list, as listed or without ".lpr", or a
     // path. False when it ended with a message.
@@ -77,7 +74,7 @@ class MainWindow : public QMainWindow {
     bool startGame();
     // The line "Show command line" shows; nothing when a box holds text the
     // system's code page cannot spell.
-    std::optional<QString> previewLine() const;
+    std::optional<QString> previewLine();
 
   public slots:
     // Both settings files, as every way out writes them; never throws. Also
@@ -90,7 +87,6 @@ class MainWindow : public QMainWindow {
     void showCommandLine();
     void hideCommandLine();
     void followMaxFpsBox();
-    void toggleCloseAfterStart();
     // Quitting.
     void askToQuit();
     void quit();
@@ -118,92 +114,67 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    enum class Start { Window, Script };
-    // Reads the settings files; false when the load goes no further: a
-    // first start, or the window closed while one of its messages was open.
-    bool readSettings(Start start);
-    bool applyPreset(const std::string& path);
-    void runCloseSequence();
-    QString commandLine() const;
-    void saveOtherSettingsFile();
-    void fillFavorites();
-    // The mod scan; a quiet one, at start, shows no result message.
-    void scan(bool quiet);
+    // How the session reaches the window.
+    void tell(const SessionNote& note) override;
+    bool ask(SessionQuestion question) override;
+    std::size_t shownLength(std::string_view text) const override;
+    bool listsPreset(std::string_view name) const override;
+    void showText(SessionText field, const std::string& text) override;
+    void showCheck(SessionCheck field, CheckState value) override;
+    void showCloseAfterStart(bool close) override;
+    void showPresets(const std::string& directory, NameList names) override;
+    void showFavorites(NameList entries) override;
+    void addFavorite(std::optional<std::string_view> entry) override;
+    void showMods(NameList mods) override;
+
     bool openWebsite();
     void buildControls();
     void buildMenus();
-    void saveExePathFile();    // throws FileError
-    void readExePathSetting(); // throws FileError
-    void readOtherSettingsSetting();
-    void readRunnerSetting();
-    void saveRunnerFile();
-    bool fitsFavoriteBox(const QString& entry) const;
-    NameList fittingFavorites(NameList entries) const;
-    void cannotRead(const std::string& file, const FileError& error);
-    // What the load may still take from the read-ahead for the preset and mod lists.
-    StartupReadAhead* listsReadAhead() const;
+    // Writes every change of the controls into the session.
+    void followControls();
     void message(const QString& text);
     void showPathStarts();
-    void showDefaultPresets();
-    // The settings folder for reading, and for writing any file in it: that
-    // one is made first when it is a per-user folder not there yet. Never throws.
-    std::string settingsDir() const;
-    std::string settingsDirForWriting() const;
-    // The folder the settings file `name` is read from.
-    std::string readDirFor(const char* name) const;
+    // Fills the mod list the load left for later, before the mod box is read or set.
+    void finishModList();
 
     QString programDir_;
-    QString settingsDir_;
-    QString readFallback_;
-    bool perUser_ = false;
     QString launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
-    bool unloaded_ = false;
-    StartupReadAhead* readAhead_ = nullptr;
-    // A message of the load has been open: the lists are read afresh.
-    bool listsReadAheadStale_ = false;
-    // The digest of the favorites.lst bytes the server list shows.
-    std::uint64_t favoritesDigest_ = 0;
-    bool favoritesAppendable_ = false;
-    // Settings files that were there but could not be read at start, left
-    // as they are for the whole session; while loading, also those not read yet.
-    bool keepExePathFile_ = false;
-    bool keepOtherSettingsFile_ = false;
-    bool keepRunnerFile_ = false;
-    bool keepFavoritesFile_ = false;
-    // The command the game is started through, as typed; empty for none.
+    Session session_;
+    // The session is showing its own change: the controls do not write it back.
+    bool showing_ = false;
+    // The runner as typed; it has no box of its own, and the input box
+    // starts from it.
     QString runner_;
-    // A runner.set was there at start: it is written on the way out even
-    // when the runner was cleared. Without one, no runner writes none.
-    bool runnerFileFound_ = false;
 
-    QGroupBox* Frame1_ = nullptr;
-    QGroupBox* Frame2_ = nullptr;
-    QGroupBox* Frame3_ = nullptr;
-    QGroupBox* Frame4_ = nullptr;
-    QLineEdit* Text1_ = nullptr;
-    QLineEdit* Text2_ = nullptr;
-    QLineEdit* Text3_ = nullptr;
-    QLineEdit* Text5_ = nullptr;
-    QPlainTextEdit* Text4_ = nullptr;
-    QComboBox* Combo1_ = nullptr;
-    QComboBox* Combo2_ = nullptr;
-    QCheckBox* Check1_ = nullptr;
-    QCheckBox* Check2_ = nullptr;
-    QCheckBox* Check3_ = nullptr;
-    QCheckBox* Check4_ = nullptr;
-    QCheckBox* Check5_ = nullptr;
-    FileList* File1_ = nullptr;
-    QAction* closeif_ = nullptr;
+    QGroupBox* runOptionsFrame_ = nullptr;
+    QGroupBox* presetsFrame_ = nullptr;
+    QGroupBox* commandLineFrame_ = nullptr;
+    QGroupBox* settingsFrame_ = nullptr;
+    QLineEdit* pathBox_ = nullptr;
+    QLineEdit* additionalBox_ = nullptr;
+    QLineEdit* maxFpsBox_ = nullptr;
+    QLineEdit* gameDirectoryBox_ = nullptr;
+    QPlainTextEdit* commandLineView_ = nullptr;
+    QComboBox* modBox_ = nullptr;
+    QComboBox* serverBox_ = nullptr;
+    QCheckBox* consoleCheck_ = nullptr;
+    QCheckBox* fullscreenCheck_ = nullptr;
+    QCheckBox* cheatsCheck_ = nullptr;
+    QCheckBox* skipIntroCheck_ = nullptr;
+    QCheckBox* maxFpsCheck_ = nullptr;
+    FileList* presetList_ = nullptr;
+    QAction* closeAfterStartAction_ = nullptr;
 
     // Where the focus was when the command-line preview opened.
     QPointer<QWidget> focusBeforePreview_;
-    QPointer<AboutWindow> Form2_;
-    QPointer<GameDirectoryWindow> Form5_;
+    QPointer<AboutWindow> aboutWindow_;
+    QPointer<GameDirectoryWindow> gameDirectoryWindow_;
 };
 
 } // namespace morvane

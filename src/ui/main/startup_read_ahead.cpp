@@ -1,7 +1,6 @@
 #include "main/startup_read_ahead.h"
 
 #include "favorites/favorites_file.h"
-#include "forms/text_conversion.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_list.h"
 #include "storage/paths.h"
@@ -28,10 +27,7 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
                                    const std::string& readFallback) {
     favorites_ = std::async(std::launch::async, [settingsDir, readFallback] {
-        FavoritesSnapshot read =
-            readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
-        return Favorites{std::move(read.entries), read.digest, read.appendable,
-                         std::move(read.notOwn)};
+        return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
     });
     const OtherSettingsRead stored =
         storedSettings(directoryToRead(settingsDir, readFallback, kOtherSettingsFile));
@@ -49,7 +45,7 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
             names = listPresets(listed, &temporaries);
         }
         removeStaleTemporaries(listed, temporaries);
-        out.directory = fromLocal(listed);
+        out.directory = listed;
         if (names) {
             out.names = std::move(*names);
             out.listed = true;
@@ -67,7 +63,7 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
     mods_ = std::async(std::launch::async, [game] {
         Listed out;
         if (game.empty()) return out;
-        out.directory = fromLocal(game);
+        out.directory = game;
         out.names = findMods(game);
         out.listed = true;
         return out;
@@ -79,15 +75,15 @@ StartupReadAhead::~StartupReadAhead() = default;
 
 // A thread that ran out of memory hands on nothing: the load sequence reads
 // for itself what it needs.
-StartupReadAhead::Favorites StartupReadAhead::favorites() {
+FavoritesSnapshot StartupReadAhead::favorites() {
     try {
-        return favorites_.valid() ? favorites_.get() : Favorites{};
+        return favorites_.valid() ? favorites_.get() : FavoritesSnapshot{};
     } catch (const std::bad_alloc&) {
         return {}; // as a file that cannot be read: no entry, never appended to
     }
 }
 
-std::optional<NameList> StartupReadAhead::presets(const QString& directory) {
+std::optional<NameList> StartupReadAhead::presets(const std::string& directory) {
     if (!presets_.valid()) return std::nullopt;
     Listed got;
     try {
@@ -99,7 +95,7 @@ std::optional<NameList> StartupReadAhead::presets(const QString& directory) {
     return std::move(got.names);
 }
 
-std::optional<NameList> StartupReadAhead::mods(const QString& gameDirectory) {
+std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory) {
     if (!mods_.valid()) return std::nullopt;
     Listed got;
     try {

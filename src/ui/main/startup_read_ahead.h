@@ -1,9 +1,9 @@
 #pragma once
 
+#include "favorites/favorites_file.h"
+#include "session/session.h"
 #include "storage/name_list.h"
 
-#include <QString>
-#include <cstdint>
 #include <future>
 #include <optional>
 #include <string>
@@ -17,36 +17,30 @@ namespace morvane {
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
 // the settings and preset directories are cleared on those threads too.
-class StartupReadAhead {
+class StartupReadAhead final : public SessionReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
     // the default preset directory, as the main window is given it, and
     // `readFallback` the folder they may be read from instead (see directoryToRead).
     explicit StartupReadAhead(const std::string& settingsDir, const std::string& readFallback = {});
-    ~StartupReadAhead(); // waits for the threads
+    ~StartupReadAhead() override; // waits for the threads
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
 
-    // favorites.lst as read: its entries with its digest.
-    struct Favorites {
-        NameList entries;
-        std::uint64_t digest = 0;
-        bool appendable = false;
-        std::string notOwn;
-    };
-    Favorites favorites();
+    // favorites.lst as read.
+    FavoritesSnapshot favorites() override;
     // The preset names of `directory`, when that is the directory read ahead.
-    std::optional<NameList> presets(const QString& directory);
+    std::optional<NameList> presets(const std::string& directory) override;
     // The mods of `gameDirectory`, when that is the directory read ahead.
-    std::optional<NameList> mods(const QString& gameDirectory);
+    std::optional<NameList> mods(const std::string& gameDirectory) override;
 
   private:
     struct Listed {
-        QString directory;
+        std::string directory;
         NameList names;
         bool listed = false;
     };
-    std::future<Favorites> favorites_;
+    std::future<FavoritesSnapshot> favorites_;
     std::future<Listed> presets_;
     std::future<Listed> mods_;
     std::future<void> cleanup_;

@@ -7,6 +7,7 @@
 #include "storage/text_file.h"
 
 #include <QAbstractButton>
+#include <QTest>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -529,6 +530,113 @@ TEST_F(LifecycleTest, ListsAfterAStartupMessageAreNotTheReadAheadOnes) {
         EXPECT_EQ(plain[0].split('|').contains("new.lpr"), row.newPreset) << plain[0].toStdString();
         EXPECT_EQ(plain[1].split('|').contains("newmod"), row.newMod) << plain[1].toStdString();
         EXPECT_EQ(start(true), plain);
+    }
+}
+
+// The real program fills the mod list once the window is up. Whatever reaches
+// the mod box before that finds it filled, and the late fill never takes away
+// what the player typed or loaded.
+struct EarlyAction {
+    const char* name;
+    std::function<void(MainWindow& w)> act;
+    const char* modBoxAfter;
+};
+
+class ModListAfterTheFirstShow : public LifecycleTest,
+                                 public ::testing::WithParamInterface<EarlyAction> {
+  public:
+    TempDir game;
+    void SetUp() override {
+        writeBytes(game / "mymod/pak.pk4", "x");
+        writeBytes(game / "other/pak.pk4", "x");
+        writeBytes(programDir / "exepath.set", "/games/morvane");
+        writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+        writeBytes(programDir / "p.lpr",
+                   "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"presetmod\"\r\n\"0\"\r\n"
+                   "\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
+    }
+};
+
+void PrintTo(const EarlyAction& action, std::ostream* out) {
+    *out << action.name;
+}
+
+TEST_P(ModListAfterTheFirstShow, LosesNothingTypedOrLoaded) {
+    open(false);
+    window->load(ModListing::Later);
+    EXPECT_TRUE(prompts.calls.empty());
+    window->show();
+    ASSERT_TRUE(items("Combo1").isEmpty()) << "the list is still to come";
+    GetParam().act(*window);
+    EXPECT_EQ(items("Combo1"), (QStringList{"mymod", "other"})) << "filled first";
+    EXPECT_EQ(combo("Combo1")->currentText(), GetParam().modBoxAfter);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(20);
+    EXPECT_EQ(combo("Combo1")->currentText(), GetParam().modBoxAfter) << "and not again later";
+    EXPECT_EQ(items("Combo1"), (QStringList{"mymod", "other"}));
+    if (*GetParam().modBoxAfter) {
+        EXPECT_TRUE(shownCommandLine().contains(GetParam().modBoxAfter)) << "the mod the game gets";
+    }
+}
+
+template <typename T = QWidget> T* child(MainWindow& w, const char* name) {
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
+const EarlyAction kEarlyActions[] = {
+    {"TypedIntoTheModBox",
+     [](MainWindow& w) { QTest::keyClicks(child<QComboBox>(w, "Combo1")->lineEdit(), "mine"); },
+     "mine"},
+    {"ModBoxOpenedFromTheKeyboard",
+     [](MainWindow& w) {
+         QTest::keyClick(child<QComboBox>(w, "Combo1"), Qt::Key_Down, Qt::AltModifier);
+         child<QComboBox>(w, "Combo1")->hidePopup();
+     },
+     ""},
+    {"PresetLoaded",
+     [](MainWindow& w) {
+         auto* list = child<FileList>(w, "File1");
+         list->setCurrentRow(list->row("p.lpr"));
+         child<QAbstractButton>(w, "Command2")->click();
+     },
+     "presetmod"},
+    {"PreviewShown",
+     [](MainWindow& w) {
+         child<QAbstractButton>(w, "Command7")->click();
+         child<QAbstractButton>(w, "Command8")->click();
+     },
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Early, ModListAfterTheFirstShow, ::testing::ValuesIn(kEarlyActions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Left to the window's first show, the list is the same, and the load's
+// messages come in the same order, before the window shows.
+TEST_F(LifecycleTest, ModListAfterTheFirstShowIsTheSameListWithTheSameMessages) {
+    TempDir game;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    const std::string settings[] = {"\"0\"\r\n\"" + game.str() + "\"\r\n\"\"",
+                                    "\"0\"\r\n\"\"\r\n\"\"", std::string(2'000'000, 'x')};
+    for (const std::string& other : settings) {
+        writeBytes(programDir / "exepath.set", "/games/morvane");
+        const auto start = [&](ModListing listing) {
+            writeBytes(programDir / "other.set", other);
+            prompts.calls.clear();
+            open(false);
+            window->load(listing);
+            const QStringList messages = prompts.messages();
+            window->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(20);
+            const QStringList got{messages.join('|'), prompts.messages().join('|'),
+                                  items("Combo1").join('|'), text("Text5")->text(),
+                                  q(file("other.set").substr(0, 100))};
+            window.reset();
+            return got;
+        };
+        const QStringList now = start(ModListing::Now);
+        EXPECT_EQ(start(ModListing::Later), now);
     }
 }
 

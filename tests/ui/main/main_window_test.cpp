@@ -87,6 +87,47 @@ TEST_F(MainWindowTest, EveryControlHasItsNameCaptionAndPlace) {
     EXPECT_FALSE(window->windowIcon().isNull());
 }
 
+// Every change a player makes reaches the session as it is made: the preview,
+// a preset saved and the close sequence all see what was typed last, also
+// after a preset has set the boxes.
+TEST_F(MainWindowTest, WhatIsTypedIsWhatThePreviewPresetsAndTheWayOutTake) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "p.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"presetmod\"\r\n"
+                                     "\"0\"\r\n\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n"
+                                     "\"60\"\r\n\"\"");
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto type = [](QWidget* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+    type(text("Text1"), "/typed/morvane");
+    type(text("Text5"), "/typed/game/");
+    type(combo("Combo1")->lineEdit(), "typedmod");
+    type(text("Text2"), "+extra 1");
+    type(combo("Combo2")->lineEdit(), "typed.server");
+    QTest::mouseClick(check("Check1"), Qt::LeftButton, {}, QPoint(4, 4));
+    const QString line = shownCommandLine();
+    for (const char* part : {"/typed/morvane", "typedmod", "+extra 1", "typed.server"})
+        EXPECT_TRUE(line.contains(QString::fromLatin1(part)))
+            << part << " in " << line.toStdString();
+    EXPECT_TRUE(line.contains("com_allowConsole")) << line.toStdString();
+
+    // A preset sets the boxes; what is typed after it counts, not the preset's.
+    get<FileList>("File1")->setCurrentRow(get<FileList>("File1")->row("p.lpr"));
+    press("Command2");
+    EXPECT_EQ(combo("Combo1")->currentText(), "presetmod");
+    type(combo("Combo1")->lineEdit(), "aftermod");
+    EXPECT_TRUE(shownCommandLine().contains("aftermod"));
+    EXPECT_FALSE(shownCommandLine().contains("presetmod"));
+
+    window->close();
+    EXPECT_EQ(file("exepath.set"), "/typed/morvane");
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"/typed/game/\"\r\n\"" + programDir.str() + "\"");
+}
+
 TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
     open(false);
     const LaunchOptions o = window->launchOptions();

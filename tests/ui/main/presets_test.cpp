@@ -293,7 +293,8 @@ TEST_F(PresetsTest, NamesAndOverwrites) {
 
 TEST_F(PresetsTest, SaveIntoAVanishedDirectoryReportsTheError) {
     TempDir presets;
-    window->findChild<FileList*>("File1")->setDirectory(q(presets.str()));
+    prompts.inputAnswers = {q(presets.str())};
+    press("Command4");
     std::filesystem::remove_all(presets.path());
     prompts.inputAnswers = {"p"};
     press("Command3");

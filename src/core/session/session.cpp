@@ -1,0 +1,612 @@
+#include "session/session.h"
+
+#include "launch/command_line.h"
+#include "launch/process_start.h"
+#include "mods/mod_scan.h"
+#include "presets/preset_file.h"
+#include "presets/preset_list.h"
+#include "storage/paths.h"
+#include "storage/settings_files.h"
+#include "storage/settings_location.h"
+#include "storage/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace morvane {
+
+namespace {
+// An operation on a text the ui could not convert fails as a file operation does.
+FileError noBytes() {
+    return FileError("text the code page cannot spell", false);
+}
+} // namespace
+
+bool isPresetPath(std::string_view name) {
+    if (findCharacter(name, std::string_view(&kSeparator, 1)) != std::string_view::npos)
+        return true;
+#ifdef _WIN32
+    return findCharacter(name, "/") != std::string_view::npos;
+#else
+    return false;
+#endif
+}
+
+Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
+    : programDir_(std::move(programDir)), settingsDir_(std::move(settingsDir)),
+      perUser_(settingsDir_ != programDir_), view_(view) {}
+
+// ---- the values ----
+
+Session::Text& Session::field(SessionText f) {
+    return const_cast<Text&>(std::as_const(*this).field(f));
+}
+
+const Session::Text& Session::field(SessionText f) const {
+    switch (f) {
+    case SessionText::ExePath:
+        return exePath_;
+    case SessionText::GameDirectory:
+        return gameDirectory_;
+    case SessionText::Mod:
+        return mod_;
+    case SessionText::Additional:
+        return additional_;
+    case SessionText::MaxFps:
+        return maxFps_;
+    case SessionText::Server:
+        return server_;
+    case SessionText::Runner:
+        break;
+    }
+    return runner_;
+}
+
+CheckState& Session::checkField(SessionCheck f) {
+    switch (f) {
+    case SessionCheck::EnableConsole:
+        return checks_.enableConsole;
+    case SessionCheck::Fullscreen:
+        return checks_.fullscreen;
+    case SessionCheck::EnableCheats:
+        return checks_.enableCheats;
+    case SessionCheck::SkipIntro:
+        return checks_.skipIntro;
+    case SessionCheck::SetMaxFps:
+        break;
+    }
+    return checks_.setMaxFps;
+}
+
+void Session::setText(SessionText f, std::optional<std::string> text) {
+    Text& t = field(f);
+    t.spelled = text.has_value();
+    t.bytes = text ? std::move(*text) : std::string();
+}
+
+std::optional<std::string> Session::text(SessionText f) const {
+    const Text& t = field(f);
+    if (!t.spelled) return std::nullopt;
+    return t.bytes;
+}
+
+void Session::setCheck(SessionCheck f, CheckState value) {
+    checkField(f) = value;
+}
+
+CheckState Session::check(SessionCheck f) const {
+    return const_cast<Session*>(this)->checkField(f);
+}
+
+std::optional<LaunchOptions> Session::launchOptions() const {
+    for (const Text* t : {&exePath_, &gameDirectory_, &mod_, &additional_, &maxFps_, &server_})
+        if (!t->spelled) return std::nullopt;
+    LaunchOptions o = checks_;
+    o.exePath = exePath_.bytes;
+    o.gameDirectory = gameDirectory_.bytes;
+    o.mod = mod_.bytes;
+    o.additional = additional_.bytes;
+    o.maxFps = maxFps_.bytes;
+    o.server = server_.bytes;
+    return o;
+}
+
+bool Session::fits(std::string_view text) const {
+    // Text never takes more characters than bytes: only a longer one is measured.
+    return text.size() <= kTextBoxLength || view_.shownLength(text) <= kTextBoxLength;
+}
+
+bool Session::setWhole(SessionText f, std::string text) {
+    if (!fits(text)) return false;
+    Text& t = field(f);
+    t = {std::move(text), true};
+    view_.showText(f, t.bytes);
+    return true;
+}
+
+void Session::tell(SessionMessage message, std::vector<std::string> args) {
+    view_.tell({message, std::move(args)});
+}
+
+void Session::cannotRead(const std::string& file, const std::string& reason) {
+    // The folders may change while the box is open: what was read ahead when
+    // the program started is no longer what the load would find.
+    listsReadAheadStale_ = true;
+    tell(SessionMessage::CannotRead, {file, reason});
+}
+
+SessionReadAhead* Session::listsReadAhead() const {
+    return listsReadAheadStale_ ? nullptr : readAhead_;
+}
+
+std::string Session::settingsDirForWriting() const {
+    if (perUser_) {
+        try {
+            makeDirectories(settingsDir_);
+        } catch (const FileError&) {
+            // The write that follows fails, and is handled as any failed write.
+        }
+    }
+    return settingsDir_;
+}
+
+std::string Session::readDirFor(const char* name) const {
+    return directoryToRead(settingsDir_, readFallback_, name);
+}
+
+// ---- the load sequence ----
+
+void Session::load(ModListing listing) {
+    if (readSettings(Start::Window) && prepareScan()) {
+        if (listing == ModListing::Later) {
+            // The folder as the load found it, whatever the box holds by
+            // then; the read-ahead stays for the listing.
+            loadScanPending_ = true;
+            pendingGameDirectory_ = gameDirectory_.bytes;
+            return;
+        }
+        listMods(gameDirectory_.bytes, true);
+    }
+    readAhead_ = nullptr;
+}
+
+bool Session::finishLoadScan() {
+    if (!loadScanPending_) return false;
+    loadScanPending_ = false;
+    listMods(std::exchange(pendingGameDirectory_, {}), true);
+    readAhead_ = nullptr;
+    return true;
+}
+
+void Session::loadSettings() {
+    readSettings(Start::Script);
+}
+
+bool Session::readSettings(Start start) {
+    const bool window = start == Start::Window;
+    setWhole(SessionText::ExePath, joinPath(programDir_, kDefaultExeName));
+    // No way out writes a file the load has not read: the session may end
+    // while one of its messages is open. A file that was there but could
+    // not be read stays kept for the whole session.
+    keepExePathFile_ = keepOtherSettingsFile_ = keepRunnerFile_ = true;
+    // The server list plays no part in a script's start.
+    if (window) fillFavorites();
+    try {
+        readExePathSetting();
+        keepExePathFile_ = false;
+    } catch (const FileError& e) {
+        if (e.missing()) {
+            // First start: the default path stays; store it and go no
+            // further. The preset list shows the default preset directory,
+            // which the save has just made if it was not there.
+            keepExePathFile_ = false;
+            if (window) {
+                try {
+                    saveExePathFile();
+                } catch (const FileError&) {
+                    // A folder that cannot be written: the launcher still opens.
+                }
+            }
+            showDefaultPresets();
+            readRunnerSetting();
+            if (ended_) return false;
+            // Not read at a first start; the first way out writes it.
+            keepOtherSettingsFile_ = false;
+            if (window && !readAhead_) removeStaleTemporaries(settingsDir_);
+            return false;
+        }
+        // A file that is there but cannot be read is no first start: taking it
+        // for one would write the default over the player's path.
+        cannotRead(exePathFileOf(readDirFor(kExePathFile)), e.reason());
+        // The session ended while the box was open: the load ends with it.
+        if (ended_) return false;
+        setWhole(SessionText::ExePath, {});
+    }
+    readOtherSettingsSetting();
+    if (ended_) return false;
+    readRunnerSetting();
+    if (ended_) return false;
+    // The read-ahead clears them on its threads; a script writes nothing before its start.
+    if (window && !readAhead_) {
+        removeStaleTemporaries(settingsDir_);
+        if (presetDirectory_ != settingsDir_) removeStaleTemporaries(presetDirectory_);
+    }
+    return true;
+}
+
+void Session::readExePathSetting() {
+    std::string path = readExePath(readDirFor(kExePathFile));
+    // Cut to fit the box, the path would be saved back shortened.
+    if (!fits(path)) throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
+    setWhole(SessionText::ExePath, std::move(path));
+}
+
+void Session::readOtherSettingsSetting() {
+    OtherSettingsRead read;
+    bool readable = true;
+    try {
+        read = readOtherSettings(readDirFor(kOtherSettingsFile));
+    } catch (const FileError& e) {
+        // Read as if it held nothing, and never written over in this session.
+        cannotRead(otherSettingsFileOf(readDirFor(kOtherSettingsFile)), e.reason());
+        readable = false;
+    }
+    // A game directory too long for its box would come back shortened or
+    // empty on the way out: the file counts as one that cannot be read.
+    if (!fits(read.gameDirectory)) {
+        cannotRead(otherSettingsFileOf(readDirFor(kOtherSettingsFile)), std::strerror(EFBIG));
+        readable = false;
+        read = {};
+    }
+    if (ended_) return;
+    if (read.closeAfterStart) {
+        closeAfterStart_ = *read.closeAfterStart;
+        view_.showCloseAfterStart(closeAfterStart_);
+    }
+    setWhole(SessionText::GameDirectory, std::move(read.gameDirectory));
+    // The list starts at the default preset directory and moves on to the
+    // stored one when it accepts it; it is listed once, at the place it ends up.
+    const std::string& stored = read.presetDirectory;
+    const std::string first = stored.empty() ? settingsDir_ + kSeparator : stored;
+    SessionReadAhead* ahead = listsReadAhead();
+    if (auto names = ahead ? ahead->presets(first) : std::nullopt)
+        showPresetsAt(first, std::move(*names));
+    else if (stored.empty() || !openPresetDirectory(stored))
+        showDefaultPresets();
+    if (readable) keepOtherSettingsFile_ = false;
+}
+
+void Session::readRunnerSetting() {
+#ifndef _WIN32
+    try {
+        runner_ = {readRunner(settingsDir_), true};
+        view_.showText(SessionText::Runner, runner_.bytes);
+        runnerFileFound_ = true;
+    } catch (const FileError& e) {
+        // Read as if it held nothing, and never written over in this session.
+        if (!e.missing()) {
+            cannotRead(runnerFileOf(settingsDir_), e.reason());
+            return;
+        }
+    }
+    keepRunnerFile_ = false;
+#endif
+}
+
+// ---- the way out ----
+
+void Session::saveExePathFile() {
+    // A file that could not be read at start is kept as it is.
+    if (keepExePathFile_) return;
+    if (!exePath_.spelled) throw noBytes();
+    saveExePath(settingsDirForWriting(), exePath_.bytes);
+}
+
+void Session::saveOtherSettingsFile() {
+    // A game directory the code page cannot spell leaves the file as it was.
+    if (keepOtherSettingsFile_ || !gameDirectory_.spelled) return;
+    try {
+        OtherSettings s;
+        s.closeAfterStart = closeAfterStart_;
+        s.gameDirectory = gameDirectory_.bytes;
+        s.presetDirectory = presetDirectory_;
+        saveOtherSettings(settingsDirForWriting(), s);
+    } catch (const FileError&) {
+        // A settings file that cannot be written is ignored without a message.
+    }
+}
+
+void Session::saveRunnerFile() {
+#ifndef _WIN32
+    if (keepRunnerFile_ || !runner_.spelled || (runner_.bytes.empty() && !runnerFileFound_)) return;
+    try {
+        saveRunner(settingsDirForWriting(), runner_.bytes);
+    } catch (const FileError&) {
+        // As other.set: a settings file that cannot be written is ignored.
+    }
+#endif
+}
+
+void Session::saveOnTheWayOut() {
+    try {
+        saveExePathFile();
+    } catch (const FileError&) {
+        // Quitting never stops for a file that cannot be written.
+    }
+    saveOtherSettingsFile();
+    saveRunnerFile();
+}
+
+bool Session::askToQuit() {
+    saveOnTheWayOut();
+    return view_.ask(SessionQuestion::Quit);
+}
+
+bool Session::close() {
+    if (ended_) return false;
+    ended_ = true;
+    saveOnTheWayOut();
+    return true;
+}
+
+// ---- presets ----
+
+void Session::showPresetsAt(const std::string& directory, NameList names) {
+    presetDirectory_ = withoutClosingSeparator(directory);
+    view_.showPresets(presetDirectory_, std::move(names));
+}
+
+bool Session::openPresetDirectory(const std::string& directory) {
+    auto names = listPresets(directory);
+    if (!names) return false;
+    showPresetsAt(directory, std::move(*names));
+    return true;
+}
+
+void Session::showDefaultPresets() {
+    const std::string home = settingsDir_ + kSeparator;
+    // A per-user folder that could not be made yet is still where presets go.
+    if (!openPresetDirectory(home) && perUser_) showPresetsAt(home, {});
+}
+
+bool Session::applyPreset(const std::string& path) {
+    const auto apply = [this](PresetField f, const std::string& text, CheckState check) {
+        const auto setCheckShown = [&](SessionCheck c) {
+            checkField(c) = check;
+            view_.showCheck(c, check);
+            return true;
+        };
+        switch (f) {
+        case PresetField::Mod:
+            return setWhole(SessionText::Mod, text);
+        case PresetField::EnableConsole:
+            return setCheckShown(SessionCheck::EnableConsole);
+        case PresetField::Fullscreen:
+            return setCheckShown(SessionCheck::Fullscreen);
+        case PresetField::Additional:
+            return setWhole(SessionText::Additional, text);
+        case PresetField::EnableCheats:
+            return setCheckShown(SessionCheck::EnableCheats);
+        case PresetField::SkipIntro:
+            return setCheckShown(SessionCheck::SkipIntro);
+        case PresetField::SetMaxFps:
+            return setCheckShown(SessionCheck::SetMaxFps);
+        case PresetField::MaxFps:
+            return setWhole(SessionText::MaxFps, text);
+        case PresetField::Server:
+            return setWhole(SessionText::Server, text);
+        }
+        return true;
+    };
+    // No selection names the directory itself, which cannot be read as a file.
+    switch (loadPreset(path, kPresetFormatVersion, apply)) {
+    case PresetLoad::Loaded:
+        return true;
+    case PresetLoad::BadHeader:
+        tell(SessionMessage::InvalidPreset);
+        break;
+    case PresetLoad::BadVersion:
+        tell(SessionMessage::InvalidPresetVersion);
+        break;
+    case PresetLoad::Failed:
+        tell(SessionMessage::PresetNotLoaded);
+        break;
+    }
+    return false;
+}
+
+bool Session::loadNamedPreset(const std::string& name) {
+    if (isPresetPath(name)) return applyPreset(name);
+    if (!name.empty())
+        for (const std::string& listed : {name, name + std::string(kPresetExtension)})
+            if (view_.listsPreset(listed)) return applyPreset(joinPath(presetDirectory_, listed));
+    tell(SessionMessage::NoPreset, {name, presetDirectory_});
+    return false;
+}
+
+std::optional<std::string> Session::presetText() const {
+    const std::optional<LaunchOptions> o = launchOptions();
+    if (!o) return std::nullopt;
+    return formatPreset(*o);
+}
+
+bool Session::savePreset(const std::optional<std::string>& name,
+                         const std::optional<std::string>& text) {
+    bool saved = text && name && isValidPresetName(*name);
+    // The default preset directory may be a per-user folder not made yet.
+    if (presetDirectory_ == settingsDir_) settingsDirForWriting();
+    try {
+        if (saved) saveFile(presetPathFor(presetDirectory_, *name), *text);
+    } catch (const FileError&) {
+        saved = false;
+    }
+    if (!saved) tell(SessionMessage::PresetNotSaved);
+    return saved;
+}
+
+// ---- game start ----
+
+std::optional<std::string> Session::previewLine() const {
+    const std::optional<LaunchOptions> o = launchOptions();
+    // No line: "Run game!" would start nothing.
+    if (!o || !runner_.spelled) return std::nullopt;
+    return lineThrough(runner_.bytes, buildCommandLine(*o));
+}
+
+bool Session::startGame() {
+    std::string line;
+    [[maybe_unused]] bool saved = false;
+    try {
+        // Text the code page cannot spell fails the start before anything is written.
+        const std::optional<LaunchOptions> o = launchOptions();
+        if (!o || !runner_.spelled) throw noBytes();
+        line = buildCommandLine(*o);
+        saveExePathFile();
+        saved = true;
+        startDetached(line, runner_.bytes);
+    } catch (const std::exception&) {
+#ifndef _WIN32
+        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line)) {
+            tell(SessionMessage::BadStartOfWindowsProgram);
+            return false;
+        }
+#endif
+        tell(SessionMessage::BadStart);
+        return false;
+    }
+    return true;
+}
+
+// ---- favourites ----
+
+NameList Session::fittingFavorites(NameList entries) const {
+    if (std::all_of(entries.begin(), entries.end(), [this](std::string_view e) { return fits(e); }))
+        return entries;
+    NameList fitting;
+    fitting.reserve(entries.size(), entries.byteSize());
+    for (const std::string_view entry : entries)
+        if (fits(entry)) fitting.push_back(entry);
+    return fitting;
+}
+
+void Session::fillFavorites() {
+    server_ = {};
+    view_.showFavorites({});
+    try {
+        FavoritesSnapshot read = readAhead_ ? readAhead_->favorites()
+                                            : readFavoritesSnapshot(readDirFor(kFavoritesFile));
+        if (!read.notOwn.empty()) {
+            // Kept as it is, neither appended to nor deleted, for the whole session.
+            cannotRead(favoritesFileOf(readDirFor(kFavoritesFile)), read.notOwn);
+            keepFavoritesFile_ = true;
+        }
+        favoritesDigest_ = read.digest;
+        favoritesAppendable_ = read.appendable;
+        // An entry too long for the box could only be picked cut short; the file keeps it.
+        view_.showFavorites(fittingFavorites(std::move(read.entries)));
+    } catch (const std::bad_alloc&) {
+        // No room for the list: it stays empty, as for a file that cannot
+        // be read, and the next save reads the file again.
+        view_.showFavorites({});
+        favoritesAppendable_ = false;
+    }
+    server_ = {};
+}
+
+void Session::saveFavorite() {
+    if (keepFavoritesFile_) return;
+    try {
+        if (!server_.spelled) throw noBytes();
+        const std::string entry = server_.bytes;
+        const std::string dir = settingsDirForWriting();
+        // The list read from a read-only program folder is where the
+        // settings folder's own list starts.
+        if (const std::string from = readDirFor(kFavoritesFile); from != dir)
+            saveFile(favoritesFileOf(dir), loadOwnFile(favoritesFileOf(from), kFavoritesCap));
+        const FavoritesAppend written = appendFavorite(dir, entry);
+        // The file held just what the list shows: the list takes the one new
+        // entry, as reading the whole file again would give it.
+        // A quote would end the entry early when the file is read; then the
+        // list is read again from the file.
+        if (favoritesAppendable_ && written.before == favoritesDigest_ &&
+            entry.find('"') == std::string::npos) {
+            favoritesDigest_ = written.after;
+            server_ = {};
+            view_.addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
+            return;
+        }
+    } catch (const FileError&) {
+        // Nothing is reported; the list is filled again from the unchanged file.
+    } catch (const std::bad_alloc&) {
+        // The same when memory ran out on the way.
+    }
+    fillFavorites();
+}
+
+void Session::clearFavoriteList() {
+    try {
+        if (keepFavoritesFile_) throw FileError("favorites.lst: kept", false);
+        // With none of its own, the settings folder would show the read-only
+        // program folder's list again: it gets an empty one instead.
+        if (fallbackHas(readFallback_, kFavoritesFile))
+            saveFile(favoritesFileOf(settingsDirForWriting()), {});
+        else
+            clearFavorites(settingsDir_);
+    } catch (const FileError& e) {
+        // No file to delete is the same as an empty list; a file that stays
+        // would bring the servers back at the next start.
+        if (!e.missing()) {
+            tell(SessionMessage::FavoritesNotDeleted);
+            return;
+        }
+    }
+    server_ = {};
+    view_.showFavorites({});
+    favoritesDigest_ = favoritesDigest({});
+    favoritesAppendable_ = true;
+    tell(SessionMessage::FavoritesDeleted);
+}
+
+// ---- mods ----
+
+void Session::scanMods(bool quiet) {
+    // A scan of its own replaces what the load left to list.
+    if (loadScanPending_) {
+        loadScanPending_ = false;
+        readAhead_ = nullptr;
+    }
+    if (prepareScan()) listMods(gameDirectory_.bytes, quiet);
+}
+
+bool Session::prepareScan() {
+    mod_ = {};
+    view_.showMods({});
+    // The ui scans a folder the code page cannot spell itself: its message
+    // names the folder as typed.
+    if (!gameDirectory_.spelled) return false;
+    // A full box takes no closing separator; the directory stays as it is.
+    const std::string& game = gameDirectory_.bytes;
+    if (!game.empty() && !endsWithSeparator(game) &&
+        setWhole(SessionText::GameDirectory, game + kSeparator))
+        saveOtherSettingsFile();
+    if (game.empty()) {
+        tell(SessionMessage::GamePathNotSet);
+        return false;
+    }
+    return true;
+}
+
+void Session::listMods(const std::string& game, bool quiet) {
+    SessionReadAhead* readAhead = listsReadAhead();
+    std::optional<NameList> ahead = readAhead ? readAhead->mods(game) : std::nullopt;
+    NameList mods = ahead ? std::move(*ahead) : findMods(game);
+    const std::size_t found = mods.size();
+    mod_ = {};
+    view_.showMods(std::move(mods));
+    if (!quiet) tell(SessionMessage::ModsFound, {std::to_string(found), game});
+}
+
+} // namespace morvane

@@ -1,0 +1,676 @@
+// The session's rules without any window: the load sequence's order, what
+// is kept and what is written, the close sequence, presets and the start,
+// through a scripted view.
+#include "session/session.h"
+
+#include "fixtures/game_helper.h"
+#include "fixtures/test_support.h"
+#include "presets/preset_file.h"
+#include "storage/paths.h"
+#include "storage/text_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+namespace morvane {
+namespace {
+
+using test::exists;
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+const char* nameOf(SessionMessage m) {
+    switch (m) {
+    case SessionMessage::CannotRead:
+        return "CannotRead";
+    case SessionMessage::GamePathNotSet:
+        return "GamePathNotSet";
+    case SessionMessage::ModsFound:
+        return "ModsFound";
+    case SessionMessage::BadStart:
+        return "BadStart";
+    case SessionMessage::BadStartOfWindowsProgram:
+        return "BadStartOfWindowsProgram";
+    case SessionMessage::InvalidPreset:
+        return "InvalidPreset";
+    case SessionMessage::InvalidPresetVersion:
+        return "InvalidPresetVersion";
+    case SessionMessage::PresetNotLoaded:
+        return "PresetNotLoaded";
+    case SessionMessage::PresetNotSaved:
+        return "PresetNotSaved";
+    case SessionMessage::NoPreset:
+        return "NoPreset";
+    case SessionMessage::FavoritesNotDeleted:
+        return "FavoritesNotDeleted";
+    case SessionMessage::FavoritesDeleted:
+        return "FavoritesDeleted";
+    }
+    return "?";
+}
+
+const char* nameOf(SessionText t) {
+    switch (t) {
+    case SessionText::ExePath:
+        return "exe";
+    case SessionText::GameDirectory:
+        return "game";
+    case SessionText::Mod:
+        return "mod";
+    case SessionText::Additional:
+        return "additional";
+    case SessionText::MaxFps:
+        return "maxfps";
+    case SessionText::Server:
+        return "server";
+    case SessionText::Runner:
+        return "runner";
+    }
+    return "?";
+}
+
+// Records what the session shows and tells, in order, as one line each, and
+// answers its questions from a queue (No when it runs dry).
+class ScriptedView : public SessionView {
+  public:
+    std::vector<std::string> events;
+    std::vector<SessionNote> notes;
+    std::deque<bool> answers;
+    // Runs while a message is "open", as what happens before it is answered.
+    std::function<void(const SessionNote&)> whileTold;
+    // Characters per byte as the code page counts them; bytes by default.
+    std::function<std::size_t(std::string_view)> measure;
+    std::string presetDirectory;
+    NameList presets;
+    NameList favorites;
+    NameList mods;
+
+    void tell(const SessionNote& note) override {
+        std::string line = std::string("tell ") + nameOf(note.message);
+        for (const std::string& a : note.args)
+            line += " [" + a + "]";
+        events.push_back(line);
+        notes.push_back(note);
+        if (whileTold) whileTold(note);
+    }
+    bool ask(SessionQuestion) override {
+        events.push_back("ask Quit");
+        if (answers.empty()) return false;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::size_t shownLength(std::string_view text) const override {
+        return measure ? measure(text) : text.size();
+    }
+    bool listsPreset(std::string_view name) const override {
+        return presets.find(name) != presets.size();
+    }
+    void showText(SessionText f, const std::string& text) override {
+        events.push_back(std::string("text ") + nameOf(f) + "=" + text.substr(0, 40));
+    }
+    void showCheck(SessionCheck f, CheckState v) override {
+        events.push_back("check " + std::to_string(static_cast<int>(f)) + "=" +
+                         std::to_string(checkNumber(v)));
+    }
+    void showCloseAfterStart(bool close) override {
+        events.push_back(std::string("closeif=") + (close ? "1" : "0"));
+    }
+    void showPresets(const std::string& directory, NameList names) override {
+        events.push_back("presets " + directory);
+        presetDirectory = directory;
+        presets = std::move(names);
+    }
+    void showFavorites(NameList entries) override {
+        events.push_back("favorites " + std::to_string(entries.size()));
+        favorites = std::move(entries);
+    }
+    void addFavorite(std::optional<std::string_view> entry) override {
+        events.push_back("add favorite " + std::string(entry.value_or("(none)")));
+        if (entry) favorites.push_back(*entry);
+    }
+    void showMods(NameList list) override {
+        events.push_back("mods " + std::to_string(list.size()));
+        mods = std::move(list);
+    }
+
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (e.rfind("tell ", 0) == 0) out.push_back(e.substr(5));
+        return out;
+    }
+};
+
+std::string sep() {
+    return std::string(1, kSeparator);
+}
+
+std::string otherSet(const std::string& game, const std::string& presets, bool close = true) {
+    return std::string("\"") + (close ? "1" : "0") + "\"\r\n\"" + game + "\"\r\n\"" + presets +
+           "\"";
+}
+
+class SessionTest : public ::testing::Test {
+  protected:
+    TempDir programDir{"program"};
+    ScriptedView view;
+    std::unique_ptr<Session> session;
+
+    Session& open(const std::string& settingsDir = {}) {
+        session = std::make_unique<Session>(
+            programDir.str(), settingsDir.empty() ? programDir.str() : settingsDir, view);
+        return *session;
+    }
+    std::string file(const char* name) const { return readBytes(programDir / name); }
+};
+
+// ---- the load sequence ----
+
+TEST_F(SessionTest, LoadReadsFavoritesExePathOtherSetRunnerThenScansQuietly) {
+    TempDir game, presets;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(presets / "a.lpr", "x");
+    writeBytes(programDir / "favorites.lst", "\"srv1\"\r\n\"srv2\"");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), presets.str()));
+#ifndef _WIN32
+    writeBytes(programDir / "runner.set", "wine");
+#endif
+    open().load();
+    const std::string defaultPath = joinPath(programDir.str(), "morvane.exe");
+    std::vector<std::string> expected = {
+        "text exe=" + defaultPath.substr(0, 40),
+        "favorites 0",
+        "favorites 2",
+        "text exe=/games/morvane",
+        "closeif=1",
+        "text game=" + game.str().substr(0, 40),
+        "presets " + presets.str(),
+#ifndef _WIN32
+        "text runner=wine",
+#endif
+        "mods 0",
+        "text game=" + (game.str() + sep()).substr(0, 40),
+        "mods 1",
+    };
+    EXPECT_EQ(view.events, expected);
+    EXPECT_EQ(view.mods, NameList{"mymod"});
+    EXPECT_EQ(session->text(SessionText::GameDirectory), game.str() + sep());
+    EXPECT_EQ(file("other.set"), otherSet(game.str() + sep(), presets.str()))
+        << "the scan's closing separator is stored at once";
+    EXPECT_TRUE(session->closeAfterStart());
+    EXPECT_FALSE(session->ended());
+}
+
+TEST_F(SessionTest, FirstStartWritesTheDefaultPathAndGoesNoFurther) {
+    writeBytes(programDir / "other.set", otherSet("/games/", ""));
+    open().load();
+    EXPECT_EQ(file("exepath.set"), joinPath(programDir.str(), "morvane.exe"));
+    EXPECT_EQ(view.presetDirectory, programDir.str());
+    EXPECT_TRUE(view.messages().empty()) << "no scan, no message";
+    EXPECT_EQ(session->text(SessionText::GameDirectory), "") << "other.set is not read";
+    // other.set was not read, and the first way out writes it.
+    session->close();
+    EXPECT_EQ(file("other.set"), otherSet("", programDir.str(), false));
+}
+
+TEST_F(SessionTest, AScriptReadsAsTheLoadDoesButWritesNothing) {
+    writeBytes(programDir / "favorites.lst", "\"srv\"");
+    open().loadSettings();
+    EXPECT_FALSE(exists(programDir / "exepath.set")) << "a first start of a script";
+    EXPECT_EQ(view.favorites.size(), 0u) << "the server list plays no part";
+    EXPECT_EQ(std::count(view.events.begin(), view.events.end(), "favorites 0"), 0);
+
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet("/nowhere/", ""));
+    view.events.clear();
+    open().loadSettings();
+    EXPECT_EQ(session->text(SessionText::ExePath), "/games/morvane");
+    EXPECT_EQ(session->text(SessionText::GameDirectory), "/nowhere/");
+    EXPECT_TRUE(view.messages().empty()) << "no mod scan";
+    EXPECT_EQ(file("other.set"), otherSet("/nowhere/", ""));
+}
+
+TEST_F(SessionTest, UnreadableFilesAreToldInTheLoadsOrderAndTheLoadGoesOn) {
+    writeBytes(programDir / "exepath.set", std::string(kValueFileCap + 1, 'x'));
+    writeBytes(programDir / "other.set", std::string(kValueFileCap + 1, 'x'));
+    open().load();
+    const std::vector<std::string> expected = {
+        "CannotRead [" + programDir / "exepath.set" + "] [" + std::strerror(EFBIG) + "]",
+        "CannotRead [" + programDir / "other.set" + "] [" + std::strerror(EFBIG) + "]",
+        "GamePathNotSet"};
+#ifndef _WIN32
+    EXPECT_EQ(view.messages(), expected);
+#else
+    ASSERT_EQ(view.messages().size(), 3u); // the system's own words for the size
+    EXPECT_EQ(view.messages()[2], "GamePathNotSet");
+#endif
+    EXPECT_EQ(session->text(SessionText::ExePath), "") << "not the default over the player's";
+    session->close();
+    EXPECT_EQ(readBytes(programDir / "exepath.set").size(), kValueFileCap + 1) << "kept";
+    EXPECT_EQ(readBytes(programDir / "other.set").size(), kValueFileCap + 1) << "kept";
+}
+
+// A value longer than its box, as the code page counts it, makes the file one
+// that cannot be read; the count of bytes alone does not.
+TEST_F(SessionTest, ValuesLongerThanTheirBoxMakeTheFileKept) {
+    const std::string wide(kTextBoxLength, '\xc3');
+    writeBytes(programDir / "exepath.set", wide);
+    writeBytes(programDir / "other.set", otherSet(sep() + wide, ""));
+    // Every two bytes one character: the values fit.
+    view.measure = [](std::string_view t) { return t.size() / 2; };
+    open().load();
+    EXPECT_EQ(session->text(SessionText::ExePath), wide);
+    EXPECT_EQ(session->text(SessionText::GameDirectory), sep() + wide + sep());
+    EXPECT_TRUE(view.messages().empty());
+
+    // One character a byte: both are one over.
+    view.measure = nullptr;
+    view.events.clear();
+    writeBytes(programDir / "exepath.set", wide + "x");
+    writeBytes(programDir / "other.set", otherSet(wide + "xy", ""));
+    open().load();
+    ASSERT_EQ(view.notes.size(), 3u);
+    EXPECT_EQ(view.notes[0].args,
+              (std::vector<std::string>{programDir / "exepath.set", std::strerror(EFBIG)}));
+    EXPECT_EQ(view.notes[1].args[0], programDir / "other.set");
+    session->close();
+    EXPECT_EQ(file("exepath.set"), wide + "x");
+    EXPECT_EQ(file("other.set"), otherSet(wide + "xy", ""));
+}
+
+// ---- the close sequence at any moment of the load ----
+
+struct LoadMoment {
+    const char* name;
+    const char* unreadable;
+    std::function<void(const TempDir& program)> prepare;
+    bool exePathRead;
+    bool otherSetRead;
+};
+
+const LoadMoment kLoadMoments[] = {
+    {"ExePathTooLarge", "exepath.set",
+     [](const TempDir& d) {
+         writeBytes(d / "exepath.set", std::string(kValueFileCap + 1, 'x'));
+         writeBytes(d / "other.set", otherSet("/g/", d.str()));
+         writeBytes(d / "runner.set", "wine");
+     },
+     false, false},
+    {"OtherSetTooLarge", "other.set",
+     [](const TempDir& d) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set", std::string(kValueFileCap + 1, 'x'));
+         writeBytes(d / "runner.set", "wine");
+     },
+     true, false},
+#ifndef _WIN32
+    {"RunnerSetAFolder", "runner.set",
+     [](const TempDir& d) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set", otherSet("/g/", d.str()));
+         std::filesystem::create_directory(d / "runner.set");
+     },
+     true, true},
+    {"FirstStartRunnerSetAFolder", "runner.set",
+     [](const TempDir& d) {
+         writeBytes(d / "other.set", otherSet("/g/", d.str()));
+         std::filesystem::create_directory(d / "runner.set");
+     },
+     true, false},
+#endif
+};
+
+void PrintTo(const LoadMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class SessionEndingAtALoadMessage : public SessionTest,
+                                    public ::testing::WithParamInterface<LoadMoment> {};
+
+// The session records what it read before it tells: a close from inside the
+// message writes exactly the files read, and the load goes no further.
+TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
+    const LoadMoment& moment = GetParam();
+    moment.prepare(programDir);
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> out;
+        for (const char* f : {"exepath.set", "other.set", "runner.set"})
+            out[f] = !exists(programDir / f)                         ? "absent"
+                     : std::filesystem::is_directory(programDir / f) ? "folder"
+                                                                     : file(f);
+        return out;
+    };
+    const auto before = snapshot();
+    const std::map<std::string, bool> read = {{"exepath.set", moment.exePathRead},
+                                              {"other.set", moment.otherSetRead},
+                                              {"runner.set", false}};
+    std::map<std::string, std::string> after;
+    std::size_t eventsAtClose = 0;
+    int told = 0;
+    view.whileTold = [&](const SessionNote& note) {
+        if (told++ > 0) return;
+        ASSERT_EQ(note.message, SessionMessage::CannotRead);
+        EXPECT_EQ(note.args.at(0), programDir / moment.unreadable);
+        for (const auto& [f, wasRead] : read)
+            if (wasRead) std::filesystem::remove(programDir / f);
+        EXPECT_TRUE(session->close());
+        after = snapshot();
+        eventsAtClose = view.events.size();
+    };
+    open().load();
+    for (const auto& [f, wasRead] : read) {
+        SCOPED_TRACE(f);
+        if (wasRead && before.at(f) == "absent")
+            EXPECT_EQ(after[f], joinPath(programDir.str(), "morvane.exe"));
+        else if (wasRead)
+            EXPECT_EQ(after[f], before.at(f)) << "written back";
+        else
+            EXPECT_EQ(after[f], before.at(f)) << "kept";
+    }
+    EXPECT_EQ(told, 1) << "the load goes no further";
+    EXPECT_EQ(view.events.size(), eventsAtClose) << "nor shows anything more";
+    EXPECT_EQ(snapshot(), after) << "and writes nothing more";
+    EXPECT_FALSE(session->close()) << "the close sequence runs once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEndingAtALoadMessage, ::testing::ValuesIn(kLoadMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what is kept and what is written ----
+
+TEST_F(SessionTest, TheWayOutWritesTheValuesAsTheControlsLastHeldThem) {
+    writeBytes(programDir / "exepath.set", "/old");
+    writeBytes(programDir / "other.set", otherSet("", ""));
+    open().load();
+    session->setText(SessionText::ExePath, "C:\\x, y\\morvane.exe");
+    session->setText(SessionText::GameDirectory, " D:\\Games, Morvane\\");
+    session->setCloseAfterStart(false);
+    view.answers = {false};
+    EXPECT_FALSE(session->askToQuit());
+    EXPECT_EQ(view.events.back(), "ask Quit");
+    EXPECT_EQ(file("exepath.set"), "C:\\x, y\\morvane.exe") << "saved before the question";
+    EXPECT_EQ(file("other.set"), otherSet(" D:\\Games, Morvane\\", programDir.str(), false));
+    EXPECT_FALSE(session->ended());
+    view.answers = {true};
+    EXPECT_TRUE(session->askToQuit());
+}
+
+// A box that holds text the code page cannot spell holds no bytes: the file
+// it would go to keeps what it held.
+TEST_F(SessionTest, TextWithoutBytesIsNeverWritten) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet("/g/", ""));
+    open().load();
+    const std::string exe = file("exepath.set");
+    const std::string other = file("other.set");
+    session->setText(SessionText::ExePath, std::nullopt);
+    session->setText(SessionText::GameDirectory, std::nullopt);
+    view.events.clear();
+    EXPECT_FALSE(session->startGame());
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
+    EXPECT_EQ(session->previewLine(), std::nullopt);
+    EXPECT_EQ(session->presetText(), std::nullopt);
+    EXPECT_EQ(session->launchOptions(), std::nullopt);
+    session->close();
+    EXPECT_EQ(file("exepath.set"), exe);
+    EXPECT_EQ(file("other.set"), other);
+}
+
+#ifndef _WIN32
+TEST_F(SessionTest, RunnerSetIsWrittenOnlyWhenFoundOrSet) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    open().load();
+    session->close();
+    EXPECT_FALSE(exists(programDir / "runner.set")) << "no runner writes none";
+
+    open().load();
+    session->setText(SessionText::Runner, "wine");
+    session->close();
+    EXPECT_EQ(file("runner.set"), "wine");
+
+    open().load();
+    EXPECT_EQ(session->text(SessionText::Runner), "wine");
+    session->setText(SessionText::Runner, "");
+    session->close();
+    EXPECT_EQ(file("runner.set"), "") << "found at start: cleared, it is written empty";
+}
+#endif
+
+TEST_F(SessionTest, AFallbackFolderIsReadUntilTheSettingsFolderHasItsOwn) {
+    TempDir fallback, settings;
+    writeBytes(fallback / "exepath.set", "/shared/morvane");
+    writeBytes(fallback / "favorites.lst", "\"shared\"");
+    Session& s = open(settings / "own");
+    s.setReadFallback(fallback.str());
+    s.load();
+    EXPECT_EQ(s.text(SessionText::ExePath), "/shared/morvane");
+    EXPECT_EQ(view.favorites, NameList{"shared"});
+    s.setText(SessionText::Server, "mine");
+    s.saveFavorite();
+    EXPECT_EQ(readBytes(settings / "own/favorites.lst"), "\"shared\"\r\n\"mine\"")
+        << "the own list starts from the one read";
+    s.clearFavoriteList();
+    EXPECT_EQ(view.messages().back(), "FavoritesDeleted");
+    EXPECT_EQ(readBytes(settings / "own/favorites.lst"), "") << "an empty list of its own";
+    s.close();
+    EXPECT_EQ(readBytes(settings / "own/exepath.set"), "/shared/morvane");
+    EXPECT_EQ(readBytes(fallback / "exepath.set"), "/shared/morvane");
+}
+
+TEST_F(SessionTest, ASavedFavoriteJoinsTheListWithoutAReadAndEmptiesTheBox) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "favorites.lst", "\"one\"");
+    open().load();
+    session->setText(SessionText::Server, "two");
+    view.events.clear();
+    session->saveFavorite();
+    EXPECT_EQ(view.events, std::vector<std::string>{"add favorite two"});
+    EXPECT_EQ(session->text(SessionText::Server), "");
+    EXPECT_EQ(file("favorites.lst"), "\"one\"\r\n\"two\"");
+
+    // Changed behind the list's back: read again whole.
+    writeBytes(programDir / "favorites.lst", "\"other\"");
+    session->setText(SessionText::Server, "three");
+    session->saveFavorite();
+    EXPECT_EQ(view.favorites, (NameList{"other", "three"}));
+}
+
+// ---- presets ----
+
+std::string preset(const std::vector<std::string>& values) {
+    std::string text = "\"Morvane Launcher Profile\"\r\n\"1.0\"";
+    for (const std::string& v : values)
+        text += "\r\n\"" + v + "\"";
+    return text;
+}
+
+TEST_F(SessionTest, APresetIsAppliedValueByValueAndKeepsWhatCameBeforeAFailure) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "good.lpr",
+               preset({"mymod", "1", "0", "+set a", "2", "0", "1", "120", "srv"}));
+    writeBytes(programDir / "cut.lpr",
+               preset({"other", "0", "1", std::string(kTextBoxLength + 1, 'a'), "1"}));
+    writeBytes(programDir / "header.lpr", "\"Another\"\r\n\"1.0\"");
+    writeBytes(programDir / "version.lpr", "\"Morvane Launcher Profile\"\r\n\"2.0\"");
+    open().load();
+    EXPECT_TRUE(session->loadNamedPreset("good"));
+    std::optional<LaunchOptions> o = session->launchOptions();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->mod, "mymod");
+    EXPECT_EQ(o->enableConsole, CheckState::Ticked);
+    EXPECT_EQ(o->fullscreen, CheckState::Unticked);
+    EXPECT_EQ(o->additional, "+set a");
+    EXPECT_EQ(o->enableCheats, CheckState::Greyed);
+    EXPECT_EQ(o->setMaxFps, CheckState::Ticked);
+    EXPECT_EQ(o->maxFps, "120");
+    EXPECT_EQ(o->server, "srv");
+    EXPECT_NE(std::find(view.events.begin(), view.events.end(), "check 2=2"), view.events.end())
+        << "the greyed box is shown";
+
+    view.events.clear();
+    EXPECT_FALSE(session->loadNamedPreset("cut.lpr"));
+    o = session->launchOptions();
+    EXPECT_EQ(o->mod, "other");
+    EXPECT_EQ(o->fullscreen, CheckState::Ticked);
+    EXPECT_EQ(o->additional, "+set a") << "refused whole, never cut";
+    EXPECT_EQ(o->enableCheats, CheckState::Greyed) << "after the failure, not applied";
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"PresetNotLoaded"});
+
+    view.events.clear();
+    EXPECT_FALSE(session->loadNamedPreset("header"));
+    EXPECT_FALSE(session->loadNamedPreset(programDir / "version.lpr"));
+    EXPECT_FALSE(session->loadNamedPreset("missing"));
+    EXPECT_FALSE(session->loadNamedPreset(""));
+    EXPECT_EQ(view.messages(),
+              (std::vector<std::string>{"InvalidPreset", "InvalidPresetVersion",
+                                        "NoPreset [missing] [" + programDir.str() + "]",
+                                        "NoPreset [] [" + programDir.str() + "]"}));
+}
+
+TEST_F(SessionTest, ASavedPresetReadsBackAsTheValuesItWasSavedFrom) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    open().load();
+    session->setText(SessionText::Mod, "m");
+    session->setCheck(SessionCheck::EnableConsole, CheckState::Ticked);
+    session->setText(SessionText::Server, "s");
+    const std::optional<std::string> text = session->presetText();
+    view.events.clear();
+    EXPECT_TRUE(session->savePreset(std::string("mine"), text));
+    EXPECT_EQ(file("mine.lpr"), *text);
+    EXPECT_FALSE(session->savePreset(std::string("bad:name"), text));
+    EXPECT_FALSE(session->savePreset(std::nullopt, text));
+    EXPECT_FALSE(session->savePreset(std::string("other"), std::nullopt));
+    EXPECT_EQ(view.messages(), std::vector<std::string>(3, "PresetNotSaved"));
+    EXPECT_FALSE(exists(programDir / "other.lpr"));
+
+    session->setText(SessionText::Mod, "changed");
+    ASSERT_TRUE(session->openPresetDirectory(programDir.str()));
+    EXPECT_TRUE(session->loadNamedPreset("mine"));
+    EXPECT_EQ(session->text(SessionText::Mod), "m");
+}
+
+// ---- the start ----
+
+TEST_F(SessionTest, TheStartWritesTheExePathAndTheFailureSaysSo) {
+    test::GameRecorder recorder;
+    const std::string game =
+        programDir / (std::string("Game Folder") + sep() + "morvane" + test::kProgramSuffix);
+    test::installGame(game);
+    writeBytes(programDir / "exepath.set", "/old");
+    open().load();
+    session->setText(SessionText::ExePath, game);
+    session->setText(SessionText::Mod, "mymod");
+    EXPECT_EQ(session->previewLine()->substr(0, game.size()), game);
+    view.events.clear();
+    EXPECT_TRUE(session->startGame());
+    EXPECT_EQ(file("exepath.set"), game);
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NE(std::find(runs[0].args.begin(), runs[0].args.end(), "mymod"), runs[0].args.end());
+
+    const std::string missing = programDir / "no game here";
+    session->setText(SessionText::ExePath, missing);
+    EXPECT_FALSE(session->startGame());
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
+    EXPECT_EQ(file("exepath.set"), missing) << "written before the start";
+}
+
+// The load may leave its listing for later: its message still comes with the
+// load, and the list is that of the folder the load found.
+TEST_F(SessionTest, AListingLeftForLaterListsTheFolderTheLoadFound) {
+    TempDir game, other;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(other / "othermod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    open().load(ModListing::Later);
+    EXPECT_TRUE(session->loadScanPending());
+    EXPECT_EQ(view.events.back(), "text game=" + (game.str() + sep()).substr(0, 40))
+        << "the closing separator comes with the load";
+    EXPECT_EQ(file("other.set").substr(0, 12), otherSet(game.str() + sep(), "").substr(0, 12));
+    session->setText(SessionText::GameDirectory, other.str());
+    EXPECT_TRUE(session->finishLoadScan());
+    EXPECT_EQ(view.mods, NameList{"mymod"});
+    EXPECT_FALSE(session->finishLoadScan()) << "once";
+    EXPECT_TRUE(view.messages().empty());
+
+    // A scan of the player's own replaces it.
+    open().load(ModListing::Later);
+    session->setText(SessionText::GameDirectory, other.str() + sep());
+    session->scanMods(false);
+    EXPECT_FALSE(session->loadScanPending());
+    EXPECT_EQ(view.mods, NameList{"othermod"});
+
+    // No folder: the message comes with the load and nothing is left.
+    writeBytes(programDir / "other.set", otherSet("", ""));
+    view.events.clear();
+    open().load(ModListing::Later);
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"GamePathNotSet"});
+    EXPECT_FALSE(session->loadScanPending());
+}
+
+// ---- the read-ahead ----
+
+class CountingReadAhead : public SessionReadAhead {
+  public:
+    std::string presetDir, gameDir;
+    int asked = 0;
+    FavoritesSnapshot favorites() override {
+        ++asked;
+        FavoritesSnapshot s;
+        s.entries = NameList{"ahead"};
+        return s;
+    }
+    std::optional<NameList> presets(const std::string& directory) override {
+        ++asked;
+        if (directory != presetDir) return std::nullopt;
+        return NameList{"ahead.lpr"};
+    }
+    std::optional<NameList> mods(const std::string& gameDirectory) override {
+        ++asked;
+        if (gameDirectory != gameDir) return std::nullopt;
+        return NameList{"aheadmod"};
+    }
+};
+
+TEST_F(SessionTest, TheReadAheadIsTakenForTheSameFoldersAndNotAfterAMessage) {
+    TempDir presets, game;
+    writeBytes(presets / "disk.lpr", "x");
+    writeBytes(game / "diskmod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), presets.str()));
+    CountingReadAhead ahead;
+    ahead.presetDir = presets.str();
+    ahead.gameDir = game.str() + sep();
+    Session& s = open();
+    s.setReadAhead(&ahead);
+    s.load();
+    EXPECT_EQ(view.favorites, NameList{"ahead"});
+    EXPECT_EQ(view.presets, NameList{"ahead.lpr"});
+    EXPECT_EQ(view.mods, NameList{"aheadmod"});
+
+    // After a message the folders may have changed: the lists are read afresh.
+    writeBytes(programDir / "runner.set", "");
+    writeBytes(programDir / "exepath.set", std::string(kValueFileCap + 1, 'x'));
+    Session& again = open();
+    again.setReadAhead(&ahead);
+    again.load();
+    EXPECT_EQ(view.presets, NameList{"disk.lpr"});
+    EXPECT_EQ(view.mods, NameList{"diskmod"});
+    const int asked = ahead.asked;
+    again.scanMods(false);
+    EXPECT_EQ(ahead.asked, asked) << "used by the load only";
+}
+
+} // namespace
+} // namespace morvane
