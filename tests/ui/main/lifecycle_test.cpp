@@ -596,7 +596,7 @@ const EarlyAction kEarlyActions[] = {
     {"PresetLoaded",
      [](MainWindow& w) {
          auto* list = child<FileList>(w, "File1");
-         list->setCurrentRow(list->row("p.lpr"));
+         list->setCurrentIndex(list->model()->index(list->row("p.lpr"), 0));
          child<QAbstractButton>(w, "Command2")->click();
      },
      "presetmod"},

@@ -116,7 +116,10 @@ TEST_F(MainWindowTest, WhatIsTypedIsWhatThePreviewPresetsAndTheWayOutTake) {
     EXPECT_TRUE(line.contains("com_allowConsole")) << line.toStdString();
 
     // A preset sets the boxes; what is typed after it counts, not the preset's.
-    get<FileList>("File1")->setCurrentRow(get<FileList>("File1")->row("p.lpr"));
+    {
+        auto* list = get<FileList>("File1");
+        list->setCurrentIndex(list->model()->index(list->row("p.lpr"), 0));
+    }
     press("Command2");
     EXPECT_EQ(combo("Combo1")->currentText(), "presetmod");
     type(combo("Combo1")->lineEdit(), "aftermod");
