@@ -137,6 +137,10 @@ struct SnapshotRow {
     V entries;
 };
 
+void PrintTo(const SnapshotRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class FavoritesSnapshotTest : public ::testing::TestWithParam<SnapshotRow> {};
 
 TEST_P(FavoritesSnapshotTest, OnlyAFileReadWholeOrNoneTakesAppends) {
@@ -201,6 +205,10 @@ struct CapRow {
     std::size_t entrySize;
     bool fits;
 };
+
+void PrintTo(const CapRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FavoritesCapTest : public ::testing::TestWithParam<CapRow> {};
 

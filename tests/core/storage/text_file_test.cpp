@@ -165,6 +165,10 @@ struct StaleRow {
     bool fromListing;
 };
 
+void PrintTo(const StaleRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class StaleTemporaries : public ::testing::TestWithParam<StaleRow> {};
 
 TEST_P(StaleTemporaries, OnlyTheLaunchersOwnGoOnceTheyAreStale) {
@@ -188,18 +192,28 @@ TEST_P(StaleTemporaries, OnlyTheLaunchersOwnGoOnceTheyAreStale) {
     age(".favorites.lst~aaaaaaaaaaaaaaaa.saving", std::chrono::minutes(50)); // may be saving
     fs::create_directory(dir / ".d~0123456789abcdef.saving");
     test::writeBytes(dir / "other.set", "old");
-    const std::set<std::string> kept{".other.set~0123456789abcdef.saving.x",
-                                     "other.set~0123456789abcdef.saving",
-                                     ".p.lpr~0123456789abcdeg.saving",
-                                     ".p.lpr~0123456789ABCDEF.saving",
-                                     ".p.lpr~00112233445566778.saving",
-                                     ".p.lpr~0123456789abcde.saving",
-                                     ".p.lpr-0123456789abcdef.saving",
-                                     ".p.lpr~0123456789abcdef.saved",
-                                     ".~.saving",
-                                     ".favorites.lst~aaaaaaaaaaaaaaaa.saving",
-                                     ".d~0123456789abcdef.saving",
-                                     "other.set"};
+    std::set<std::string> theirs;
+#ifndef _WIN32
+    // Another user's temporary in a shared folder is theirs to clean.
+    if (test::runningAsRoot()) {
+        age(".their.set~0123456789abcdef.saving", std::chrono::minutes(600));
+        ASSERT_EQ(::chown((dir / ".their.set~0123456789abcdef.saving").c_str(), 65534, 65534), 0);
+        theirs.insert(".their.set~0123456789abcdef.saving");
+    }
+#endif
+    std::set<std::string> kept{".other.set~0123456789abcdef.saving.x",
+                               "other.set~0123456789abcdef.saving",
+                               ".p.lpr~0123456789abcdeg.saving",
+                               ".p.lpr~0123456789ABCDEF.saving",
+                               ".p.lpr~00112233445566778.saving",
+                               ".p.lpr~0123456789abcde.saving",
+                               ".p.lpr-0123456789abcdef.saving",
+                               ".p.lpr~0123456789abcdef.saved",
+                               ".~.saving",
+                               ".favorites.lst~aaaaaaaaaaaaaaaa.saving",
+                               ".d~0123456789abcdef.saving",
+                               "other.set"};
+    kept.insert(theirs.begin(), theirs.end());
 
     if (GetParam().fromListing) {
         // Every name, as a listing that let everything through would give them.

@@ -17,6 +17,10 @@ struct ClearRow {
     bool listEmptied;
 };
 
+void PrintTo(const ClearRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class ClearFavoritesTest : public WindowTest, public ::testing::WithParamInterface<ClearRow> {
   protected:
     // "Options" > "Clear favorite server list" with the mouse.

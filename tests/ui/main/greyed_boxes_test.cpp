@@ -20,6 +20,10 @@ struct GreyedRow {
     const char* unticked; // what an unticked one adds, if anything
 };
 
+void PrintTo(const GreyedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class GreyedBoxTest : public WindowTest, public ::testing::WithParamInterface<GreyedRow> {
   protected:
     void SetUp() override {
