@@ -145,6 +145,9 @@ class FavoritesSnapshotTest : public ::testing::TestWithParam<SnapshotRow> {};
 
 TEST_P(FavoritesSnapshotTest, OnlyAFileReadWholeOrNoneTakesAppends) {
     const SnapshotRow& row = GetParam();
+#ifdef _WIN32
+    if (row.asOrdinaryUser) GTEST_SKIP() << "rights are POSIX modes here";
+#endif
     TempDir dir;
     row.lay(dir);
     const auto check = [&] {
@@ -158,8 +161,6 @@ TEST_P(FavoritesSnapshotTest, OnlyAFileReadWholeOrNoneTakesAppends) {
         EXPECT_EQ(test::runUnprivileged(check), test::Unprivileged::Passed);
         return;
     }
-#else
-    if (row.asOrdinaryUser) GTEST_SKIP() << "rights are POSIX modes here";
 #endif
     check();
 }
