@@ -2,6 +2,8 @@
 
 // Timing and reporting shared by the benchmarks: medians of wall-clock runs
 // and the ratio against a baseline measured in the same run.
+#include "fixtures/test_support.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -105,30 +107,8 @@ void inTurns(int runs, std::vector<double>& subjectMs, std::vector<double>& base
     }
 }
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
-class TempDir {
-  public:
-    explicit TempDir(const char* prefix) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(2);
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+// The tests' own: a fresh directory, removed with everything in it at the end.
+using morvane::test::TempDir;
 
 // The number of runs given on the command line, or `fallback` when none is.
 inline int runsFrom(const char* text, int fallback) {

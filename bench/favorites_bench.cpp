@@ -11,9 +11,9 @@
 // Usage: favorites_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
 #include "bench_support.h"
 #include "fixtures.h"
+#include "fixtures/scripted_prompts.h"
 #include "forms/fonts.h"
 #include "main/main_window.h"
-#include "scripted_prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
         writeBytes(programDir / "favorites.lst", favourites);
         writeBytes(floorDir / "favorites.lst", favourites);
 
-        ScriptedPrompts prompts;
+        morvane::test::ScriptedPrompts prompts;
         morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
         window.setProgramEnd([] {});
         window.load();
@@ -114,7 +114,7 @@ int main(int argc, char* argv[]) {
         if (!QTest::qWaitForWindowExposed(&window)) fail("the window was not shown");
         auto* combo = child<QComboBox>(window, "Combo2");
         auto* save = child<QAbstractButton>(window, "Command9");
-        if (prompts.boxes() != 0 || combo->count() != kFavourites)
+        if (!prompts.calls.empty() || combo->count() != kFavourites)
             fail("the window did not load the favourites quietly");
 
         // Each side appends the same addresses in the same order.
@@ -133,7 +133,7 @@ int main(int argc, char* argv[]) {
                 QTest::mouseClick(save, Qt::LeftButton);
                 const double ms = msBetween(start, Clock::now());
                 if (combo->count() != before + 1 || combo->itemText(before) != server ||
-                    prompts.boxes() != 0)
+                    !prompts.calls.empty())
                     fail("Save to favorites did not add the address");
                 ++added;
                 return ms;

@@ -3,6 +3,8 @@
 // Files as a player's would be, at any scale: presets, favourites and mods in
 // the launcher's own formats. Standard library and POSIX only, so programs
 // that do not link the launcher's code can lay them out too.
+#include "fixtures/test_support.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,20 +16,8 @@
 
 namespace morvane::bench {
 
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot create " + file.string());
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            throw std::runtime_error("cannot write " + file.string());
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) throw std::runtime_error("cannot write " + file.string());
-}
+// The tests' own.
+using morvane::test::writeBytes;
 
 // Quoted lines: CR LF between them, none after the last.
 inline std::string quotedText(const std::vector<std::string>& values) {

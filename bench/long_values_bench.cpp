@@ -17,9 +17,10 @@
 //
 // Usage: long_values_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
 #include "bench_support.h"
+#include "fixtures/scripted_prompts.h"
+#include "fixtures/test_support.h"
 #include "forms/file_list.h"
 #include "forms/fonts.h"
-#include "forms/prompts.h"
 #include "forms/text_conversion.h"
 #include "launch/process_start.h"
 #include "main/main_window.h"
@@ -46,28 +47,9 @@ using namespace morvane::bench;
 
 namespace {
 
+using morvane::test::writeBytes;
+
 constexpr std::size_t kLength = 32767;
-
-// Counts the message boxes instead of showing them.
-class CountingPrompts : public morvane::Prompts {
-  public:
-    int messages = 0;
-    void message(QWidget*, const QString&, const QString&, morvane::MessageIcon) override {
-        ++messages;
-    }
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    QString input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(QWidget*, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-};
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
-}
 
 std::string filled(std::string text, const std::string& unit) {
     while (text.size() < kLength)
@@ -142,7 +124,7 @@ void run(const Variant& variant, const fs::path& work, int runs) {
                morvane::quotedLines({"Morvane Launcher Profile", "1.0", full, "1", "1", full, "1",
                                      "1", "1", full, full}));
 
-    CountingPrompts prompts;
+    morvane::test::ScriptedPrompts prompts;
     morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
     window.setProgramEnd([] {});
     window.load();
@@ -154,7 +136,7 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     list->setCurrentIndex(list->model()->index(row, 0));
     QTest::mouseClick(child<QAbstractButton>(window, "Command2"), Qt::LeftButton);
     auto* text2 = child<QLineEdit>(window, "Text2");
-    if (prompts.messages != 0 || text2->text().size() != static_cast<qsizetype>(kLength))
+    if (!prompts.messages().isEmpty() || text2->text().size() != static_cast<qsizetype>(kLength))
         throw std::runtime_error("the full preset did not load");
     for (const char* name : {"Text1", "Text3", "Text5"})
         if (child<QLineEdit>(window, name)->text().size() != static_cast<qsizetype>(kLength))
@@ -248,11 +230,12 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     compare(
         "Run game! with a missing program, every box full", runs,
         [&] {
-            const int before = prompts.messages;
+            const auto before = prompts.messages().size();
             const auto start = Clock::now();
             QTest::mouseClick(command1, Qt::LeftButton);
             const double ms = msBetween(start, Clock::now());
-            if (prompts.messages != before + 1) throw std::runtime_error("the start did not fail");
+            if (prompts.messages().size() != before + 1)
+                throw std::runtime_error("the start did not fail");
             return ms;
         },
         "launcher Command1", [&] { return spawnMissing(localLine); },

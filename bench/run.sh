@@ -3,9 +3,17 @@
 # twice: on every core of this machine, then confined to two cores with
 # `taskset -c 0,1` (the X server too), as on a small machine. Each benchmark
 # prints medians and the ratio against its baseline measured in the same run;
-# at the end one table per pass gathers every comparison.
+# at the end one table per pass gathers every comparison, and a second one
+# holds the start-up limits below, each met or MISSED, for each pass.
 #
-#   bench/run.sh          # 15 runs of each comparison (about 7 minutes on 15 cores)
+#   case                                          limit (launcher / bare window, medians)
+#   ordinary settings                             <= 1.1
+#   10k presets + 10k favourites + 10k mods       <= 1.3
+#   100k presets + 100k favourites + 20k mods     <= 2.0
+#   CPU time to the window's map at 100k/100k/20k
+#     against the one-thread floor + bare window  <= 1.2
+#
+#   bench/run.sh          # 15 rotated rounds of each comparison (about 13 minutes)
 #   RUNS=31 bench/run.sh  # more runs of each
 #
 # The benchmarks with windows need an X server: this script starts its own
@@ -100,6 +108,10 @@ print_table() {
 }
 
 cores=$(nproc)
+cpu_model=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+machine="${cpu_model:-unknown CPU}, $cores cores, kernel $(uname -sr)"
+echo
+echo "machine: $machine"
 echo
 echo "=== all $cores cores ==="
 run_all "$summaries/all"
@@ -111,5 +123,40 @@ taskset -a -p -c 0,1 "$xvfb_pid" >/dev/null
 run_all "$summaries/two" taskset -c 0,1
 taskset -a -p "$xvfb_cpus" "$xvfb_pid" >/dev/null
 
+# The start-up limits, looked up in a pass's rows: each met or MISSED.
+limits_table() {
+  echo
+  echo "== start-up limits: $1, medians of $runs rotated rounds =="
+  awk -F'\t' '
+    BEGIN {
+      n = split("startup: ordinary|startup: 10k presets+favourites+mods|" \
+                "startup: 100k presets+favourites, 20k mods|" \
+                "startup CPU to the map: 100k presets+favourites, 20k mods", row, "|")
+      split("ordinary settings|10k presets + 10k favourites + 10k mods|" \
+            "100k + 100k + 20k|CPU to the map, 100k/100k/20k, vs one-thread floor + bare", what, "|")
+      split("1.1|1.3|2.0|1.2", limit, "|")
+    }
+    $4 > 0 { ratio[$1] = $3 / $4 }
+    END {
+      format = "| %-62s | %6s | %7s | %-7s |\n"
+      printf format, "case", "ratio", "limit", "result"
+      missed = 0
+      for (i = 1; i <= n; i++) {
+        if (!(row[i] in ratio)) {
+          printf format, what[i], "-", "<= " limit[i], "not run"
+          continue
+        }
+        met = ratio[row[i]] <= limit[i] + 0
+        if (!met) missed++
+        printf format, what[i], sprintf("%.2f", ratio[row[i]]), "<= " limit[i], met ? "met" : "MISSED"
+      }
+      print missed ? missed " of the limits missed" : "every limit met"
+    }' "$2"
+}
+
 print_table "all $cores cores" "$summaries/all"
 print_table "2 cores (taskset -c 0,1)" "$summaries/two"
+echo
+echo "machine: $machine"
+limits_table "all $cores cores" "$summaries/all"
+limits_table "2 cores (taskset -c 0,1)" "$summaries/two"

@@ -13,12 +13,20 @@
 // watches the root window for the new top-level window of the child.
 //
 // Also the memory at the mapped window: the peak resident size (VmHWM) of
-// both, read from /proc when the window is mapped.
+// both, read from /proc when the window is mapped; and the CPU time both took
+// to the map, all threads together. For the largest scenario the launcher's
+// CPU time is set against a floor: the same file work (favourites, preset
+// list, mod scan) done by the launcher's own code on one thread of a process
+// held to one core, plus the bare window's CPU time to its map.
 //
 // Usage: startup_bench LAUNCHER BARE_WINDOW README [RUNS]   (DISPLAY must be set)
 #include "bench_support.h"
+#include "favorites/favorites_file.h"
 #include "fixtures.h"
 #include "info/project_info.h"
+#include "mods/mod_scan.h"
+#include "presets/preset_list.h"
+#include "storage/text_file.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -29,9 +37,12 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -72,10 +83,28 @@ std::size_t entriesIn(const fs::path& dir) {
     return n;
 }
 
+// The CPU time of the process so far, user and system, all its threads, in
+// ms (at the kernel's clock-tick resolution); -1 when it cannot be read.
+double cpuMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    // After the name: state is field 3, utime 14 and stime 15.
+    for (int i = 3; i < 14 && fields >> field; ++i) {
+    }
+    unsigned long long user = 0, system = 0;
+    if (!(fields >> user >> system)) return -1;
+    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 struct Run {
     double ms = 0;
     double peakMiB = 0;     // VmHWM at the map
     double residentMiB = 0; // VmRSS at the map
+    double cpuMs = 0;       // user + system CPU time at the map
 };
 
 class MapWatcher {
@@ -119,6 +148,7 @@ class MapWatcher {
                 // Read before anything else: the process goes on while this one looks.
                 run.peakMiB = static_cast<double>(statusKiB(pid, "VmHWM")) / 1024;
                 run.residentMiB = static_cast<double>(statusKiB(pid, "VmRSS")) / 1024;
+                run.cpuMs = cpuMs(pid);
                 shown = windowName(e.xmap.window);
                 break;
             }
@@ -197,6 +227,8 @@ struct Scenario {
     // Without it the start-up scan adds the separator and saves other.set.
     bool closingSeparator = true;
     double target = 0;
+    // For the CPU time to the map against the one-thread floor; 0: not measured.
+    double cpuTarget = 0;
 };
 
 struct Programs {
@@ -219,7 +251,8 @@ class Fixture {
         makeGameDirectory(game, s.mods);
         // As the launcher itself saves them after a first start; an ordinary
         // folder keeps its presets in a folder of their own.
-        fs::path presets = dir;
+        fs::path& presets = presets_;
+        presets = dir;
         if (s.presets == 0) {
             presets = dir / "presets";
             fs::create_directory(presets);
@@ -252,6 +285,8 @@ class Fixture {
 
     const fs::path& launcher() const { return launcher_; }
     const fs::path& bare() const { return bare_; }
+    fs::path presets() const { return presets_; }
+    fs::path game() const { return root_ / "game"; }
 
     // The settings files back as laid out, and nothing else in the folder.
     void restore() const {
@@ -268,10 +303,60 @@ class Fixture {
     }
 
   private:
-    fs::path root_, launcher_, bare_;
+    fs::path root_, launcher_, bare_, presets_;
     std::vector<std::pair<std::string, std::string>> settings_;
     std::size_t entries_ = 0;
 };
+
+// The CPU time of the launcher's start-up file work on one thread: a child
+// held to one core (so the listings read in one part) reads the favourites,
+// lists the presets, clears their stale temporaries and scans the mods as the
+// launcher's read-ahead does, and reports its user + system time in ms.
+double oneThreadFloorMs(const Fixture& fixture) {
+    int report[2];
+    if (::pipe(report) != 0) fail("cannot make a pipe");
+    const pid_t child = ::fork();
+    if (child < 0) fail("cannot fork");
+    if (child == 0) {
+        ::close(report[0]);
+        cpu_set_t current, one;
+        CPU_ZERO(&one);
+        if (sched_getaffinity(0, sizeof current, &current) == 0)
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &current)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+        sched_setaffinity(0, sizeof one, &one);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        const std::string dir = fixture.launcher().parent_path().string();
+        std::size_t seen = morvane::readFavoritesSnapshot(dir).entries.size();
+        morvane::NameList temporaries;
+        const std::string presets = fixture.presets().string() + "/";
+        if (const auto names = morvane::listPresets(presets, &temporaries)) seen += names->size();
+        morvane::removeStaleTemporaries(presets, temporaries);
+        seen += morvane::findMods(fixture.game().string() + "/").size();
+        getrusage(RUSAGE_SELF, &after);
+        const auto ms = [](const timeval& a, const timeval& b) {
+            return static_cast<double>(b.tv_sec - a.tv_sec) * 1000 +
+                   static_cast<double>(b.tv_usec - a.tv_usec) / 1000;
+        };
+        const double used =
+            seen == 0 ? -1
+                      : ms(before.ru_utime, after.ru_utime) + ms(before.ru_stime, after.ru_stime);
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &used, sizeof used);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    double used = -1;
+    const ssize_t got = ::read(report[0], &used, sizeof used);
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != sizeof used || used < 0) fail("the one-thread floor read nothing");
+    return used;
+}
 
 void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, int runs,
              const fs::path& work) {
@@ -282,6 +367,7 @@ void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, i
 
     const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
     std::vector<double> launcher, bare, launcherPeak, barePeak, launcherRss, bareRss;
+    std::vector<double> launcherCpu, floorCpu; // floorCpu: the floor plus the bare window
     Run lastLauncher, lastBare;
     inTurns(
         runs, launcher, bare,
@@ -294,18 +380,21 @@ void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, i
                      "rewritten at startup");
             launcherPeak.push_back(lastLauncher.peakMiB);
             launcherRss.push_back(lastLauncher.residentMiB);
+            launcherCpu.push_back(lastLauncher.cpuMs);
             return lastLauncher.ms;
         },
         [&] {
             lastBare = watcher.timeToMap(fixture.bare(), "Bare window");
             barePeak.push_back(lastBare.peakMiB);
             bareRss.push_back(lastBare.residentMiB);
+            if (s.cpuTarget > 0) floorCpu.push_back(oneThreadFloorMs(fixture) + lastBare.cpuMs);
             return lastBare.ms;
         });
     fixture.restore();
     // The unmeasured first round is not in the memory figures either.
-    for (auto* v : {&launcherPeak, &barePeak, &launcherRss, &bareRss})
+    for (auto* v : {&launcherPeak, &barePeak, &launcherRss, &bareRss, &launcherCpu})
         v->erase(v->begin());
+    if (!floorCpu.empty()) floorCpu.erase(floorCpu.begin());
 
     std::printf("startup to main window mapped: %s   (laid out in %.1f s)\n", s.heading,
                 layOutSeconds);
@@ -319,6 +408,15 @@ void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, i
     addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher, bare);
     addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "bare window",
                   launcherPeak, barePeak, "MiB");
+    if (s.cpuTarget > 0) {
+        std::printf("CPU time to the map, user + system, all threads: %s\n", s.heading);
+        printComparison("launcher", launcherCpu, "one-thread floor + bare window", floorCpu,
+                        "launcher / floor", s.cpuTarget);
+        std::printf("\n");
+        std::fflush(stdout);
+        addSummaryRow(std::string("startup CPU to the map: ") + s.label,
+                      "one-thread floor + bare window", launcherCpu, floorCpu);
+    }
 }
 
 } // namespace
@@ -329,7 +427,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3])};
-    const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 11);
+    const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 15);
     const Scenario scenarios[] = {
         {"ordinary settings (empty game directory, no presets, no favourites)", "ordinary", 0, 0, 0,
          true, 1.1},
@@ -340,7 +438,7 @@ int main(int argc, char* argv[]) {
         {"10,000 presets, 10,000 favourites, 10,000 mods", "10k presets+favourites+mods", 10000,
          10000, 10000, true, 1.3},
         {"100,000 presets, 100,000 favourites, 20,000 mods", "100k presets+favourites, 20k mods",
-         100000, 100000, 20000, true, 2.0},
+         100000, 100000, 20000, true, 2.0, 1.2},
         {"ordinary settings, game directory without its closing separator (other.set saved)",
          "ordinary, other.set saved", 0, 0, 0, false},
     };

@@ -3,13 +3,16 @@
 // directory on the first line, then one argument per line. On Windows it first
 // writes <pid>.startup beside it: the command line as the process got it, then
 // the STARTUPINFO flags and show state, one per line. With
-// MORVANE_FAKE_GAME_SLEEP set it then stays alive that many seconds.
+// MORVANE_FAKE_GAME_SLEEP set it then stays alive that many seconds. On POSIX
+// it first writes <pid>.posix: its session id, then the SigBlk and SigIgn
+// lines of /proc/self/status (the blocked and the ignored signals).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fstream>
 #include <unistd.h>
 #endif
 
@@ -51,6 +54,18 @@ int main(int argc, char** argv) {
         std::fprintf(f, "%s\n%lu\n%u\n%s\n", GetCommandLineA(),
                      static_cast<unsigned long>(si.dwFlags), static_cast<unsigned>(si.wShowWindow),
                      self);
+        std::fclose(f);
+    } else {
+        return 3;
+    }
+#endif
+#ifndef _WIN32
+    if (FILE* f = std::fopen((path + ".posix").c_str(), "wb")) {
+        std::fprintf(f, "%ld\n", static_cast<long>(getsid(0)));
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0)
+                std::fprintf(f, "%s\n", line.c_str());
         std::fclose(f);
     } else {
         return 3;

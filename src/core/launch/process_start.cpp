@@ -312,10 +312,15 @@ void startDetached(const std::string& commandLine, const std::string& runner) {
         }
         if (grandchild > 0)
             ::_exit(0); // the grandchild is adopted by init: nobody waits, no zombie
+        // The game starts as any program does: nothing blocked, nothing
+        // ignored that the launcher (or whoever started it) ignored.
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::signal(SIGPIPE, SIG_DFL);
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int signo = 1; signo < NSIG; ++signo)
+            ::sigaction(signo, &byDefault, nullptr);
         ::execv(program, argv.data());
         const int err = errno;
         writeAll(report[1], &err, sizeof err);

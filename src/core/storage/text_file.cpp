@@ -354,13 +354,18 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
     return out;
 }
 
+int syncDescriptor(int fd) {
+    if (saveSyncHook) saveSyncHook(fd);
+    return ::fsync(fd);
+}
+
 // Makes a rename durable; a failure here changes nothing that was written.
 void syncDirectoryOf(const std::string& path) {
     const auto start = nameStart(path);
     const std::string dir = start == 0 ? "." : path.substr(0, start);
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    syncDescriptor(fd);
     ::close(fd);
 }
 
@@ -425,7 +430,7 @@ void saveFile(const std::string& path, std::string_view bytes, std::string_view 
         }
     }
     if (err == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0 && syncDescriptor(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {

@@ -67,6 +67,12 @@ std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut 
 // a little appended is written without a copy of the whole.
 void saveFile(const std::string& path, std::string_view bytes, std::string_view more = {});
 
+#ifndef _WIN32
+// Tests only: told of each descriptor saveFile flushes, just before the
+// flush: the temporary's, then after the rename its folder's. Null otherwise.
+inline void (*saveSyncHook)(int fd) = nullptr;
+#endif
+
 // An advisory lock on the files of one folder, held while it lives: two
 // launchers that read a file, change it and save it (a favourite appended)
 // take turns instead of one saving over the other's change. A save renames

@@ -111,8 +111,134 @@ TEST(Favorites, ClearDeletesTheFile) {
     appendFavorite(dir.str(), "x");
     clearFavorites(dir.str());
     EXPECT_FALSE(test::exists(dir / "favorites.lst"));
-    EXPECT_THROW(clearFavorites(dir.str()), FileError);
+    // The window takes no file to delete for an empty list, not a failure.
+    try {
+        clearFavorites(dir.str());
+        ADD_FAILURE() << "nothing to delete, yet nothing said";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.missing()) << e.what();
+    }
+    std::filesystem::create_directory(dir / "favorites.lst");
+    try {
+        clearFavorites(dir.str());
+        ADD_FAILURE() << "a folder in the file's place was deleted";
+    } catch (const FileError& e) {
+        EXPECT_FALSE(e.missing()) << e.what();
+    }
 }
+
+// Whether the list read at start may take an appended entry without the
+// file being read again: only a file read whole, or none at all.
+struct SnapshotRow {
+    const char* name;
+    void (*lay)(const TempDir& dir);
+    bool asOrdinaryUser;
+    bool appendable;
+    V entries;
+};
+
+void PrintTo(const SnapshotRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FavoritesSnapshotTest : public ::testing::TestWithParam<SnapshotRow> {};
+
+TEST_P(FavoritesSnapshotTest, OnlyAFileReadWholeOrNoneTakesAppends) {
+    const SnapshotRow& row = GetParam();
+#ifdef _WIN32
+    if (row.asOrdinaryUser) GTEST_SKIP() << "rights are POSIX modes here";
+#endif
+    TempDir dir;
+    row.lay(dir);
+    const auto check = [&] {
+        const FavoritesSnapshot read = readFavoritesSnapshot(dir.str());
+        EXPECT_EQ(read.appendable, row.appendable);
+        EXPECT_EQ(read.entries, row.entries);
+    };
+#ifndef _WIN32
+    if (row.asOrdinaryUser) {
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+        EXPECT_EQ(test::runUnprivileged(check), test::Unprivileged::Passed);
+        return;
+    }
+#endif
+    check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Favorites, FavoritesSnapshotTest,
+    ::testing::Values(
+        SnapshotRow{"Missing", [](const TempDir&) {}, false, true, {}},
+        SnapshotRow{
+            "ReadWhole",
+            [](const TempDir& d) { test::writeBytes(d / "favorites.lst", "\"a\"\r\n\"b\""); },
+            false,
+            true,
+            {"a", "b"}},
+        SnapshotRow{"CutInsideAnEntry",
+                    [](const TempDir& d) { test::writeBytes(d / "favorites.lst", "\"a\"\r\n\"b"); },
+                    false,
+                    false,
+                    {"a"}},
+        SnapshotRow{
+            "FolderInItsPlace",
+            [](const TempDir& d) { std::filesystem::create_directory(d / "favorites.lst"); },
+            false,
+            false,
+            {}},
+        SnapshotRow{"NoReadPermission",
+                    [](const TempDir& d) {
+                        test::writeBytes(d / "favorites.lst", "\"a\"");
+                        std::filesystem::permissions(d / "favorites.lst",
+                                                     std::filesystem::perms::owner_write |
+                                                         std::filesystem::perms::others_write);
+                    },
+                    true,
+                    false,
+                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The cap holds the file as it would be after the append: the old text and
+// the new entry with its line break together.
+struct CapRow {
+    const char* name;
+    std::size_t oldSize;
+    std::size_t entrySize;
+    bool fits;
+};
+
+void PrintTo(const CapRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FavoritesCapTest : public ::testing::TestWithParam<CapRow> {};
+
+TEST_P(FavoritesCapTest, OldTextAndNewEntryTogetherStayWithinTheCap) {
+    const CapRow& row = GetParam();
+    TempDir dir;
+    const std::string file = dir / "favorites.lst";
+    test::writeBytes(file, "\"a\"");
+    // Sparse: the size counts, not what the bytes are.
+    std::filesystem::resize_file(file, row.oldSize);
+    const std::string entry(row.entrySize, 'y');
+    // The entry is quoted and goes after a line break: four bytes more.
+    if (row.fits) {
+        appendFavorite(dir.str(), entry);
+        EXPECT_EQ(std::filesystem::file_size(file), row.oldSize + row.entrySize + 4);
+    } else {
+        EXPECT_THROW(appendFavorite(dir.str(), entry), FileError);
+        EXPECT_EQ(std::filesystem::file_size(file), row.oldSize) << "left as it was";
+        EXPECT_EQ(test::readBytes(file).substr(0, 3), "\"a\"");
+    }
+    EXPECT_EQ(test::entryCount(dir.str()), 1u) << "no temporary left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Favorites, FavoritesCapTest,
+                         ::testing::Values(CapRow{"EndsAtTheCap", kFavoritesCap - 5, 1, true},
+                                           CapRow{"OneByteOver", kFavoritesCap - 4, 1, false},
+                                           CapRow{"OldTextFarBelowLongEntryOver",
+                                                  kFavoritesCap - 100, 200, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvane

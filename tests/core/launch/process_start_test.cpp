@@ -11,6 +11,11 @@
 #include "storage/paths.h"
 
 #include <climits>
+#ifndef _WIN32
+#include <csignal>
+#include <pthread.h>
+#include <unistd.h>
+#endif
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -277,6 +282,43 @@ TEST(StartDetached, FailuresAreReportedAndLeaveNoZombie) {
     EXPECT_EQ(test::zombieChildren(), 0);
 #endif
 }
+
+#ifndef _WIN32
+// The game outlives the launcher and its terminal: a session of its own, and
+// none of the launcher's blocked or ignored signals, so that it ends on a
+// signal as any program started afresh does.
+TEST(StartDetached, GameRunsInASessionOfItsOwnWithDefaultSignals) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    const std::string game = dir / "morvane";
+    test::installGame(game);
+
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    for (const int signo : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGCHLD})
+        sigaddset(&blocked, signo);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    struct sigaction ignore {
+    }, oldPipe{}, oldUsr2{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &oldPipe);
+    ::sigaction(SIGUSR2, &ignore, &oldUsr2);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    startDetached(game + " +x");
+    ::sigaction(SIGPIPE, &oldPipe, nullptr);
+    ::sigaction(SIGUSR2, &oldUsr2, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_GT(runs[0].session, 0);
+    EXPECT_NE(runs[0].session, static_cast<long>(::getsid(0))) << "the launcher's session";
+    EXPECT_EQ(runs[0].blockedSignals, "SigBlk:\t0000000000000000");
+    EXPECT_EQ(runs[0].ignoredSignals, "SigIgn:\t0000000000000000");
+}
+#endif
 
 #ifdef _WIN32
 std::wstring widen(const std::string& text) {

@@ -23,6 +23,7 @@
 #include <set>
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace morvane {
@@ -156,7 +157,21 @@ TEST(TextFile, SaveThroughASymbolicLinkReplacesWhatItPointsTo) {
 }
 #endif
 
-TEST(TextFile, CrashLeftTemporariesGoOnceTheyAreStale) {
+// The folder read for its temporaries, or the names a listing of it gave:
+// either way only the launcher's own temporaries go, never another file
+// that is just as old, the player's own and regular.
+struct StaleRow {
+    const char* name;
+    bool fromListing;
+};
+
+void PrintTo(const StaleRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class StaleTemporaries : public ::testing::TestWithParam<StaleRow> {};
+
+TEST_P(StaleTemporaries, OnlyTheLaunchersOwnGoOnceTheyAreStale) {
     TempDir dir;
     namespace fs = std::filesystem;
     const auto age = [&](const std::string& name, std::chrono::minutes minutes) {
@@ -168,23 +183,127 @@ TEST(TextFile, CrashLeftTemporariesGoOnceTheyAreStale) {
     age(".other.set~0123456789abcdef.saving.x", std::chrono::minutes(600));  // not ours
     age("other.set~0123456789abcdef.saving", std::chrono::minutes(600));     // not hidden
     age(".p.lpr~0123456789abcdeg.saving", std::chrono::minutes(600));        // not hex
+    age(".p.lpr~0123456789ABCDEF.saving", std::chrono::minutes(600));        // not our hex
     age(".p.lpr~00112233445566778.saving", std::chrono::minutes(600));       // too long
+    age(".p.lpr~0123456789abcde.saving", std::chrono::minutes(600));         // too short
+    age(".p.lpr-0123456789abcdef.saving", std::chrono::minutes(600));        // no tilde
+    age(".p.lpr~0123456789abcdef.saved", std::chrono::minutes(600));         // not saving
+    age(".~.saving", std::chrono::minutes(600));                             // no digits
     age(".favorites.lst~aaaaaaaaaaaaaaaa.saving", std::chrono::minutes(50)); // may be saving
     fs::create_directory(dir / ".d~0123456789abcdef.saving");
     test::writeBytes(dir / "other.set", "old");
+    std::set<std::string> theirs;
+#ifndef _WIN32
+    // Another user's temporary in a shared folder is theirs to clean.
+    if (test::runningAsRoot()) {
+        age(".their.set~0123456789abcdef.saving", std::chrono::minutes(600));
+        ASSERT_EQ(::chown((dir / ".their.set~0123456789abcdef.saving").c_str(), 65534, 65534), 0);
+        theirs.insert(".their.set~0123456789abcdef.saving");
+    }
+#endif
+    std::set<std::string> kept{".other.set~0123456789abcdef.saving.x",
+                               "other.set~0123456789abcdef.saving",
+                               ".p.lpr~0123456789abcdeg.saving",
+                               ".p.lpr~0123456789ABCDEF.saving",
+                               ".p.lpr~00112233445566778.saving",
+                               ".p.lpr~0123456789abcde.saving",
+                               ".p.lpr-0123456789abcdef.saving",
+                               ".p.lpr~0123456789abcdef.saved",
+                               ".~.saving",
+                               ".favorites.lst~aaaaaaaaaaaaaaaa.saving",
+                               ".d~0123456789abcdef.saving",
+                               "other.set"};
+    kept.insert(theirs.begin(), theirs.end());
 
-    removeStaleTemporaries(dir.str());
+    if (GetParam().fromListing) {
+        // Every name, as a listing that let everything through would give them.
+        NameList all;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            all.push_back(e.path().filename().string());
+        removeStaleTemporaries(dir.str(), all);
+    } else {
+        removeStaleTemporaries(dir.str());
+    }
     std::set<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path()))
         left.insert(e.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{
-                        ".other.set~0123456789abcdef.saving.x", "other.set~0123456789abcdef.saving",
-                        ".p.lpr~0123456789abcdeg.saving", ".p.lpr~00112233445566778.saving",
-                        ".favorites.lst~aaaaaaaaaaaaaaaa.saving", ".d~0123456789abcdef.saving",
-                        "other.set"}));
+    EXPECT_EQ(left, kept);
     EXPECT_EQ(loadFile(dir / "other.set", kValueFileCap), "old");
     removeStaleTemporaries(dir / "missing"); // nothing to do, nothing thrown
+    removeStaleTemporaries(dir / "missing", NameList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(TextFile, StaleTemporaries,
+                         ::testing::Values(StaleRow{"ReadFromTheFolder", false},
+                                           StaleRow{"FromAListing", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// What the target held, and what the descriptor was, at each flush of a save.
+struct SyncSeen {
+    std::string path;
+    bool directory = false;
+    long long size = 0;
+    std::string target;
+};
+std::vector<SyncSeen> syncsSeen;
+std::string syncWatched;
+
+void recordSync(int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    char link[4096];
+    const ssize_t n =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    syncsSeen.push_back({n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string(),
+                         S_ISDIR(st.st_mode), static_cast<long long>(st.st_size),
+                         test::readBytes(syncWatched)});
+}
+
+// A save that a power cut may not undo: the temporary is flushed whole before
+// it is renamed over the file, and the folder that holds the file (behind a
+// link, the one it points into) after the rename.
+TEST(TextFile, SaveFlushesTheTemporaryThenAfterTheRenameItsFolder) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    fs::create_directory(dir / "linked");
+    fs::create_symlink("../real/kept.set", dir / "linked/kept.set");
+    struct Row {
+        const char* what;
+        std::string saved;  // the path given to saveFile
+        std::string target; // the file that gets the bytes
+        const char* old;    // nullptr: no file yet
+    };
+    const Row rows[] = {
+        {"a new file", dir / "real/new.set", dir / "real/new.set", nullptr},
+        {"a replaced file", dir / "real/old.set", dir / "real/old.set", "old"},
+        {"through a link", dir / "linked/kept.set", dir / "real/kept.set", "kept"},
+    };
+    const std::string realDir = fs::canonical(dir / "real").string();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.old) test::writeBytes(row.target, row.old);
+        syncsSeen.clear();
+        syncWatched = row.target;
+        saveSyncHook = &recordSync;
+        saveFile(row.saved, "new bytes", " and more");
+        saveSyncHook = nullptr;
+        ASSERT_EQ(syncsSeen.size(), 2u);
+        const SyncSeen& file = syncsSeen[0];
+        EXPECT_FALSE(file.directory);
+        EXPECT_EQ(fs::path(file.path).parent_path().string(), realDir);
+        EXPECT_TRUE(isSaveTemporaryName(fs::path(file.path).filename().string())) << file.path;
+        EXPECT_EQ(file.size, 18) << "flushed whole";
+        EXPECT_EQ(file.target, row.old ? row.old : "") << "flushed before the rename";
+        const SyncSeen& folder = syncsSeen[1];
+        EXPECT_TRUE(folder.directory);
+        EXPECT_EQ(folder.path, realDir);
+        EXPECT_EQ(folder.target, "new bytes and more") << "flushed after the rename";
+        EXPECT_EQ(test::readBytes(row.target), "new bytes and more");
+    }
+}
+#endif
 
 #ifndef _WIN32
 // Windows limits the whole path (MAX_PATH) before any one name reaches 255.

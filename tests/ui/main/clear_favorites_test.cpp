@@ -1,0 +1,73 @@
+// "Clear favorite server list" picked from the menu: no file to delete is an
+// empty list, said as a success; only a file that stays is an error.
+#include "fixtures/ui_fixture.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace morvane::test {
+namespace {
+
+struct ClearRow {
+    const char* name;
+    void (*before)(const TempDir& programDir); // after the window read the list
+    const char* said;
+    MessageIcon icon;
+    bool listEmptied;
+};
+
+void PrintTo(const ClearRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ClearFavoritesTest : public WindowTest, public ::testing::WithParamInterface<ClearRow> {
+  protected:
+    // "Options" > "Clear favorite server list" with the mouse.
+    void pickClear() const {
+        auto* options = window->findChild<QMenu*>(QStringLiteral("options"));
+        ASSERT_NE(options, nullptr);
+        QMenuBar* bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(options->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+        QTest::mouseClick(options, Qt::LeftButton, {},
+                          options->actionGeometry(action("clearfav")).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isVisible(); }));
+    }
+};
+
+TEST_P(ClearFavoritesTest, SaysWhatBecameOfTheList) {
+    const ClearRow& row = GetParam();
+    writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
+    open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(items("Combo2"), (QStringList{"a", "b"}));
+    row.before(programDir);
+    pickClear();
+    ASSERT_EQ(prompts.calls.size(), 1u) << "one box, and only one";
+    EXPECT_EQ(prompts.calls[0].kind, PromptCall::Message);
+    EXPECT_EQ(prompts.calls[0].text, QLatin1String(row.said));
+    EXPECT_EQ(prompts.calls[0].icon, row.icon);
+    EXPECT_EQ(items("Combo2").isEmpty(), row.listEmptied);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ClearFavoritesTest,
+    ::testing::Values(
+        ClearRow{"FileThere", [](const TempDir&) {}, "Favorite server list deleted!",
+                 MessageIcon::None, true},
+        ClearRow{"FileGoneSinceStart",
+                 [](const TempDir& dir) { std::filesystem::remove(dir / "favorites.lst"); },
+                 "Favorite server list deleted!", MessageIcon::None, true},
+        ClearRow{"FolderInItsPlace",
+                 [](const TempDir& dir) {
+                     std::filesystem::remove(dir / "favorites.lst");
+                     std::filesystem::create_directory(dir / "favorites.lst");
+                 },
+                 "Error while deleting favorite server list!", MessageIcon::Exclamation, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace morvane::test

@@ -1,0 +1,111 @@
+// A box a preset greys adds nothing to the game's line; once the player
+// clicks it, it ticks and unticks as any other and its words follow.
+#include "fixtures/game_helper.h"
+#include "fixtures/ui_fixture.h"
+#include "forms/file_list.h"
+#include "forms/text_conversion.h"
+
+#include <QTest>
+#include <algorithm>
+
+namespace morvane::test {
+namespace {
+
+struct GreyedRow {
+    const char* name;
+    const char* box;
+    int value;            // which of the preset's nine values the box holds
+    const char* key;      // the setting the box sets; absent while greyed
+    const char* ticked;   // what a ticked box adds
+    const char* unticked; // what an unticked one adds, if anything
+};
+
+void PrintTo(const GreyedRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GreyedBoxTest : public WindowTest, public ::testing::WithParamInterface<GreyedRow> {
+  protected:
+    void SetUp() override {
+        exe = programDir / "morvane";
+        installGame(exe);
+        writeBytes(programDir / "exepath.set", exe);
+        writeBytes(programDir / "other.set",
+                   "\"0\"\r\n\"" + game.str() + toLocal(nativeSep()) + "\"\r\n\"\"");
+        // Every box unticked but the one under test, which is greyed.
+        std::string values[9] = {"", "0", "0", "", "0", "0", "0", "60", ""};
+        values[GetParam().value] = "2";
+        std::string preset = "\"Morvane Launcher Profile\"\r\n\"1.0\"";
+        for (const std::string& v : values)
+            preset += "\r\n\"" + v + "\"";
+        writeBytes(programDir / "grey.lpr", preset);
+        open();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void click(const char* name) const { QTest::mouseClick(get(name), Qt::LeftButton); }
+    // The preset picked from the list and loaded, as a player does.
+    void loadPreset() const {
+        click("Command5");
+        auto* list = get<FileList>("File1");
+        const int row = list->row(QStringLiteral("grey.lpr"));
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
+        ASSERT_EQ(list->currentRow(), row);
+        click("Command2");
+    }
+    // What the started game got, as one line.
+    std::string startedLine() const {
+        GameRecorder recorder;
+        click("Command1");
+        const auto runs = recorder.wait(1);
+        if (runs.size() != 1) return "(no start)";
+        std::string line;
+        for (const auto& a : runs[0].args)
+            line += " " + a;
+        return line;
+    }
+    TempDir game;
+    std::string exe;
+};
+
+TEST_P(GreyedBoxTest, AddsNothingUntilClickedThenFollowsTheTick) {
+    const GreyedRow& row = GetParam();
+    QCheckBox* box = check(row.box);
+    loadPreset();
+    ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(shownCommandLine().contains(QLatin1String(row.key))) << "the preview";
+    EXPECT_EQ(startedLine().find(row.key), std::string::npos) << "the started game";
+
+    // On the box itself, at its left.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ASSERT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_TRUE(shownCommandLine().contains(QLatin1String(row.ticked)));
+    EXPECT_NE(startedLine().find(row.ticked), std::string::npos);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    ASSERT_EQ(box->checkState(), Qt::Unchecked);
+    if (row.unticked)
+        EXPECT_TRUE(shownCommandLine().contains(QLatin1String(row.unticked)));
+    else
+        EXPECT_FALSE(shownCommandLine().contains(QLatin1String(row.key)));
+
+    // Greyed again only by loading the preset again.
+    loadPreset();
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(shownCommandLine().contains(QLatin1String(row.key)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, GreyedBoxTest,
+    ::testing::Values(
+        GreyedRow{"Cheats", "Check3", 4, "net_allowCheats", "+seta net_allowCheats 1", nullptr},
+        GreyedRow{"SkipIntro", "Check4", 5, "g_skipIntro", "+seta g_skipIntro 1", nullptr},
+        GreyedRow{"Console", "Check1", 1, "com_allowConsole", "+seta com_allowConsole 1", nullptr},
+        GreyedRow{"Fullscreen", "Check2", 2, "r_fullscreen", "+seta r_fullscreen 1 +vid_restart",
+                  "+seta r_fullscreen 0 +vid_restart"},
+        GreyedRow{"MaxFps", "Check5", 6, "com_unlock", "+seta com_unlock_maxFPS 60", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace morvane::test
