@@ -50,8 +50,9 @@ class GreyedBoxTest : public WindowTest, public ::testing::WithParamInterface<Gr
         auto* list = get<FileList>("File1");
         const int row = list->row(QStringLiteral("grey.lpr"));
         ASSERT_GE(row, 0);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(row).center());
-        ASSERT_EQ(list->currentRow(), row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
+        ASSERT_EQ(list->currentIndex().row(), row);
         click("Command2");
     }
     // What the started game got, as one line.
