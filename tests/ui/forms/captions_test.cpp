@@ -62,9 +62,6 @@ void expectCaptionsFit(QWidget* window) {
 }
 
 TEST_F(CaptionsTest, EveryCaptionOfEveryWindowFits) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the test process gets no font under wine, only Qt's box glyphs";
-#endif
     if (const char* expected = std::getenv("MORVANE_EXPECT_FONT")) {
         ASSERT_EQ(QFontInfo(QApplication::font()).family(), QString::fromUtf8(expected))
             << "the face these captions are measured in";

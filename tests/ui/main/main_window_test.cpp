@@ -151,9 +151,6 @@ TEST_F(MainWindowTest, EveryBoxIsAnnouncedByWhatItIsFor) {
 }
 
 TEST_F(MainWindowTest, EveryCaptionFitsItsBox) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the test process gets no font under wine, only Qt's box glyphs";
-#endif
     open(false);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const QFontMetrics fm(w->font());
