@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStorageInfo>
@@ -177,6 +178,7 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     EXPECT_EQ(viewer->windowTitle(), path);
     auto* rtb = viewer->findChild<QPlainTextEdit*>("rtb");
     EXPECT_TRUE(rtb->isReadOnly());
+    EXPECT_TRUE(QFontInfo(rtb->font()).fixedPitch()) << "columns of a text file line up";
     EXPECT_EQ(rtb->toPlainText(), "Morvane readme\nHow to INSTALL the game.\nThen install mods.\n");
     EXPECT_EQ(rtb->textCursor().position(), 0);
     EXPECT_EQ(openReadme(), viewer) << "the open viewer is reused";
