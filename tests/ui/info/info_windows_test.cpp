@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTest>
 #include <QUrl>
@@ -182,6 +183,11 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     EXPECT_EQ(rtb->toPlainText(), "Morvane readme\nHow to INSTALL the game.\nThen install mods.\n");
     EXPECT_EQ(rtb->textCursor().position(), 0);
     EXPECT_EQ(openReadme(), viewer) << "the open viewer is reused";
+    // Wider than the test screen: centred, yet its title bar stays on it.
+    const QRect area = viewer->screen()->availableGeometry();
+    ASSERT_GT(viewer->frameGeometry().width(), area.width());
+    EXPECT_GE(viewer->frameGeometry().left(), area.left());
+    EXPECT_GE(viewer->frameGeometry().top(), area.top());
 
     // Copy puts the whole text on the clipboard, whatever is selected.
     QTextCursor c = rtb->textCursor();
