@@ -2,6 +2,7 @@
 
 #include "forms/prompts.h"
 #include "forms/text_conversion.h"
+#include "main/console_output.h"
 #include "main/main_window.h"
 #include "main/qt_paths.h"
 #include "main/translation.h"
@@ -26,11 +27,7 @@ namespace morvane {
 namespace {
 
 void write(std::FILE* stream, const QString& text) {
-    // Only shown, never a name: a look-alike for a character the console's
-    // code page lacks does no harm here.
-    const std::string bytes = localText(text).value_or(text.toLocal8Bit().toStdString());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    std::fflush(stream);
+    writeConsoleText(stream, text);
 }
 
 // The window's boxes, told on standard error instead: a script has no one
