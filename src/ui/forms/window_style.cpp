@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace morvane {
 
@@ -11,7 +12,12 @@ void centreOnScreen(QWidget* window) {
     const QRect area = screen->availableGeometry();
     const QSize size =
         window->frameSize().isValid() && window->isVisible() ? window->frameSize() : window->size();
-    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    // A window larger than the screen (the readme at 200 %) keeps its title
+    // bar on it, to be moved by.
+    at.setX(std::max(at.x(), area.left()));
+    at.setY(std::max(at.y(), area.top()));
+    window->move(at);
 }
 
 QString frameStyle() {

@@ -18,7 +18,7 @@ inline constexpr Qt::WindowFlags kFixedWindow =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-// Places a top-level window in the middle of its screen.
+// Places a top-level window in the middle of its screen, its top left on it.
 void centreOnScreen(QWidget* window);
 
 // The frame look: the caption sits on the frame's top border.

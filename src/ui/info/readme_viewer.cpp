@@ -36,7 +36,15 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     rtb_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     rtb_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Plain text files line up in columns only in a fixed-pitch face.
+    // The system's fixed face may be missing (Windows names Courier New,
+    // which a machine without it replaces with a proportional serif one):
+    // other fixed faces come next.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setFamilies({fixed.family(), QStringLiteral("Liberation Mono"),
+                       QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New"),
+                       QStringLiteral("Consolas")});
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
     fixed.setPointSizeF(font().pointSizeF() + 0.75);
     rtb_->setFont(fixed);
     rtb_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

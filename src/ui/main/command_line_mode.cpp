@@ -1,6 +1,7 @@
 #include "main/command_line_mode.h"
 
 #include "forms/text_conversion.h"
+#include "main/console_output.h"
 #include "main/qt_paths.h"
 #include "main/session_texts.h"
 #include "main/translation.h"
@@ -25,11 +26,7 @@ namespace morvane {
 namespace {
 
 void write(std::FILE* stream, const QString& text) {
-    // Only shown, never a name: a look-alike for a character the console's
-    // code page lacks does no harm here.
-    const std::string bytes = localText(text).value_or(text.toLocal8Bit().toStdString());
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    std::fflush(stream);
+    writeConsoleText(stream, text);
 }
 
 void tellError(const QString& text) {

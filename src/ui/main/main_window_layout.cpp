@@ -27,7 +27,7 @@ const ControlSpec kMainWindow[] = {
 
     {"Label2", K::Label, QT_TRANSLATE_NOOP("Form1", "Load mod:"), 120, 240, 975, 255, "Frame1", "Combo1", nullptr, nullptr},
     {"Combo1", K::Combo, "", 1200, 240, 3015, 315, "Frame1", nullptr, nullptr, nullptr},
-    {"Command13", K::Button, QT_TRANSLATE_NOOP("Form1", "Find installed mods in game directory"), 1200, 645, 3015, 255, "Frame1", nullptr, nullptr, nullptr},
+    {"Command13", K::Button, QT_TRANSLATE_NOOP("Form1", "Find installed mods in game directory"), 1200, 615, 3015, 285, "Frame1", nullptr, nullptr, nullptr},
     {"Check1", K::Check, QT_TRANSLATE_NOOP("Form1", "Enable console"), 120, 960, 3855, 255, "Frame1", nullptr, nullptr, nullptr},
     {"Check2", K::Check, QT_TRANSLATE_NOOP("Form1", "Fullscreen"), 120, 1320, 3855, 255, "Frame1", nullptr, nullptr, nullptr},
     {"Check3", K::Check, QT_TRANSLATE_NOOP("Form1", "Enable cheats"), 120, 1680, 3855, 255, "Frame1", nullptr, nullptr, nullptr},

@@ -62,10 +62,11 @@ void expectCaptionsFit(QWidget* window) {
 }
 
 TEST_F(CaptionsTest, EveryCaptionOfEveryWindowFits) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the test process gets no font under wine, only Qt's box glyphs";
+    const char* expected = std::getenv("MORVANE_EXPECT_FONT");
+#ifdef MORVANE_TEST_FONT
+    if (!expected) expected = MORVANE_TEST_FONT; // the faces beside the test programs
 #endif
-    if (const char* expected = std::getenv("MORVANE_EXPECT_FONT")) {
+    if (expected) {
         ASSERT_EQ(QFontInfo(QApplication::font()).family(), QString::fromUtf8(expected))
             << "the face these captions are measured in";
     }

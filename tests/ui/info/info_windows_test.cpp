@@ -10,10 +10,16 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStorageInfo>
 #include <QTest>
+#include <QUrl>
+#include <optional>
+#include <vector>
 
 namespace morvane::test {
 namespace {
@@ -91,9 +97,40 @@ TEST_F(AboutTest, LinkAndButtonOpenTheSameAddress) {
     window->hide();
 }
 
+// Stands in for the system's handler of a scheme (on Windows, ShellExecute
+// behind the platform's services), so that no browser opens.
+class RecordingUrlHandler : public QObject {
+    Q_OBJECT
+  public:
+    QStringList opened;
+  public slots:
+    void open(const QUrl& url) { opened.push_back(url.toString()); }
+};
+
+TEST(WebLink, DesktopOpenerHandsOnlyWebAddressesToTheirHandler) {
+    RecordingUrlHandler handler;
+    for (const char* scheme : {"https", "http", "file", "mailto"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &handler, "open");
+    const bool web = openWithDesktop("https://morvane-launcher.example.org/");
+    const bool plain = openWithDesktop("http://morvane-launcher.example.org/about");
+    const bool file = openWithDesktop("file:///C:/Windows/notepad.exe");
+    const bool mail = openWithDesktop("mailto:someone@example.org");
+    const bool broken = openWithDesktop("https://exa mple.org:port/");
+    for (const char* scheme : {"https", "http", "file", "mailto"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    EXPECT_TRUE(web);
+    EXPECT_TRUE(plain);
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(mail);
+    EXPECT_FALSE(broken);
+    EXPECT_EQ(handler.opened, (QStringList{"https://morvane-launcher.example.org/",
+                                           "http://morvane-launcher.example.org/about"}));
+}
+
+// Without a desktop session the Linux launcher asks xdg-open itself.
 TEST(WebLink, DesktopOpenerHandsTheAddressToTheSystemHandler) {
 #ifdef _WIN32
-    GTEST_SKIP() << "ShellExecute hands the address to the host's browser under wine";
+    GTEST_SKIP() << "xdg-open is the Linux launcher's own fallback; Windows has the handler above";
 #endif
     TempDir bin;
     const std::string record = bin / "opened";
@@ -142,9 +179,15 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
     EXPECT_EQ(viewer->windowTitle(), path);
     auto* rtb = viewer->findChild<QPlainTextEdit*>("rtb");
     EXPECT_TRUE(rtb->isReadOnly());
+    EXPECT_TRUE(QFontInfo(rtb->font()).fixedPitch()) << "columns of a text file line up";
     EXPECT_EQ(rtb->toPlainText(), "Morvane readme\nHow to INSTALL the game.\nThen install mods.\n");
     EXPECT_EQ(rtb->textCursor().position(), 0);
     EXPECT_EQ(openReadme(), viewer) << "the open viewer is reused";
+    // Wider than the test screen: centred, yet its title bar stays on it.
+    const QRect area = viewer->screen()->availableGeometry();
+    ASSERT_GT(viewer->frameGeometry().width(), area.width());
+    EXPECT_GE(viewer->frameGeometry().left(), area.left());
+    EXPECT_GE(viewer->frameGeometry().top(), area.top());
 
     // Copy puts the whole text on the clipboard, whatever is selected.
     QTextCursor c = rtb->textCursor();
@@ -189,13 +232,40 @@ TEST_F(ReadmeTest, ShowsTheReadmeFromItsStartWithItsPathAsCaption) {
 // line separators and CR LF stay what they are, and a found text is
 // highlighted where it is shown.
 TEST_F(ReadmeTest, CopyAndFindKeepTheTextAsLoaded) {
-#ifdef _WIN32
-    GTEST_SKIP() << "its no-break space and line separators are in no Windows code page";
-#endif
     using namespace std::string_literals;
-    const std::string bytes = "Morvane readme\r\n"
-                              "No\u00a0break and x\u2028y\r\n"
-                              "para\u2029graph\rlone CR\n"
+    // In the box, every line end is one paragraph separator.
+    const QChar end = QChar::ParagraphSeparator;
+    struct Row {
+        const char* what;
+        QString typed;
+        QString highlighted; // empty: not found
+    };
+#ifdef _WIN32
+    // A readme in a Windows code page holds no line or paragraph separator
+    // and no character outside it; one of its own beyond ASCII stands in:
+    // "été" in 1252, "ソ" in 932, whose second byte is "\".
+    const QString own = localText(u"\u00e9t\u00e9"_qs) ? u"\u00e9t\u00e9"_qs : u"\u30bd"_qs;
+    const std::optional<std::string> ownBytes = localText(own);
+    ASSERT_TRUE(ownBytes) << "a code page with neither \"\u00e9\" nor \"\u30bd\"";
+    const std::string special = "No " + *ownBytes + " here\r\nparagraph";
+    const std::vector<Row> special_rows = {
+        {"a character of the code page", own.toUpper(), own},
+        {"no backslash in it", "\\", {}},
+    };
+#else
+    const std::string special = "No\u00a0break and x\u2028y\r\npara\u2029graph";
+    const std::vector<Row> special_rows = {
+        {"a no-break space", u"NO\u00a0BREAK"_qs, u"No\u00a0break"_qs},
+        {"a blank is no no-break space", "no break", {}},
+        {"a line separator", u"X\u2028Y"_qs, u"x\u2028y"_qs},
+        {"a line end is no line separator", "x\ny", {}},
+        {"a paragraph separator", u"a\u2029g"_qs, QStringLiteral("a") + end + "g"},
+        // The box shows this one as a line end, at its place.
+        {"after a NUL", u"\ufdd0 BYTES"_qs, end + QStringLiteral(" bytes")},
+    };
+#endif
+    const std::string bytes = "Morvane readme\r\n" + special +
+                              "\rlone CR\n"
                               "odd \0 \xff \ufdd0 bytes\r\n"
                               "Last: FIND me"s;
     writeBytes(programDir / "readme.txt", bytes);
@@ -212,26 +282,14 @@ TEST_F(ReadmeTest, CopyAndFindKeepTheTextAsLoaded) {
     viewer->findChild<QAction*>(QStringLiteral("clipboard"))->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), loaded);
 
-    // In the box, every line end is one paragraph separator.
-    const QChar end = QChar::ParagraphSeparator;
-    const struct {
-        const char* what;
-        QString typed;
-        QString highlighted; // empty: not found
-    } rows[] = {
+    std::vector<Row> rows = {
         {"after three CR LF, a lone CR and odd bytes", "find", "FIND"},
-        {"a no-break space", u"NO\u00a0BREAK"_qs, u"No\u00a0break"_qs},
-        {"a blank is no no-break space", "no break", {}},
-        {"a line separator", u"X\u2028Y"_qs, u"x\u2028y"_qs},
-        {"a line end is no line separator", "x\ny", {}},
-        {"a paragraph separator", u"a\u2029g"_qs, QStringLiteral("a") + end + "g"},
         {"across a CR LF", "CR\nodd", QStringLiteral("CR") + end + "odd"},
         {"across a lone CR", "graph\rlone", QStringLiteral("graph") + end + "lone"},
         {"from the LF of a CR LF", "\nno", end + QStringLiteral("No")},
         {"to the CR of a CR LF", "readme\r", QStringLiteral("readme") + end},
-        // The box shows this one as a line end, at its place.
-        {"after a NUL", u"\ufdd0 BYTES"_qs, end + QStringLiteral(" bytes")},
     };
+    rows.insert(rows.end(), special_rows.begin(), special_rows.end());
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         rtb->moveCursor(QTextCursor::Start);
@@ -469,3 +527,5 @@ TEST_F(GameDirectoryTest, ExecutableDialogSetsThePathOnlyWhenAFileIsChosen) {
 
 } // namespace
 } // namespace morvane::test
+
+#include "info_windows_test.moc"

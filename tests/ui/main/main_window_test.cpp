@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, EveryControlHasItsNameCaptionAndPlace) {
         {"Command14", "...", {264, 48, 25, 17}, "Frame4"},
         {"Label2", "Load mod:", {8, 16, 65, 17}, "Frame1"},
         {"Combo1", "", {80, 16, 201, 21}, "Frame1"},
-        {"Command13", "Find installed mods in game directory", {80, 43, 201, 17}, "Frame1"},
+        {"Command13", "Find installed mods in game directory", {80, 41, 201, 19}, "Frame1"},
         {"Check1", "Enable console", {8, 64, 257, 17}, "Frame1"},
         {"Check2", "Fullscreen", {8, 88, 257, 17}, "Frame1"},
         {"Check3", "Enable cheats", {8, 112, 257, 17}, "Frame1"},
@@ -195,9 +195,6 @@ TEST_F(MainWindowTest, EveryBoxIsAnnouncedByWhatItIsFor) {
 }
 
 TEST_F(MainWindowTest, EveryCaptionFitsItsBox) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the test process gets no font under wine, only Qt's box glyphs";
-#endif
     open(false);
     for (QWidget* w : window->findChildren<QWidget*>()) {
         const QFontMetrics fm(w->font());
