@@ -7,23 +7,24 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace morvane {
 
-// What the load sequence reads from disk, read on threads of their own from
+// What the load sequence reads from disk, read on a thread of its own from
 // the moment the program starts, so that the reading overlaps Qt's own
 // start-up: the favourites, the preset list of the stored preset directory
 // and the mod scan of the stored game directory. The load sequence takes a
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
-// the settings and preset directories are cleared on those threads too.
+// the settings and preset directories are cleared on that thread too.
 class StartupReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
     // the default preset directory, as the main window is given it, and
     // `readFallback` the folder they may be read from instead (see directoryToRead).
     explicit StartupReadAhead(const std::string& settingsDir, const std::string& readFallback = {});
-    ~StartupReadAhead(); // waits for the threads
+    ~StartupReadAhead(); // waits for the reading
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
 
@@ -50,6 +51,7 @@ class StartupReadAhead {
     std::future<Listed> presets_;
     std::future<Listed> mods_;
     std::future<void> cleanup_;
+    std::thread reader_;
 };
 
 } // namespace morvane
