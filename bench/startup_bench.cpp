@@ -1,7 +1,7 @@
 // Startup time: from starting the process to its main window being mapped on
 // the X server, for the launcher and for a bare Qt window with about as many
 // controls (bare_window), measured the same way and in turns, the one that
-// goes first alternating from round to round. The bare window reads no file:
+// goes first changing from round to round. The bare window reads no file:
 // what the launcher takes more is its file work and its own window.
 //
 // Each scenario lays out a fresh program folder once: the launcher, its
@@ -13,7 +13,12 @@
 // watches the root window for the new top-level window of the child.
 //
 // Also the memory at the mapped window: the peak resident size (VmHWM) of
-// both, read from /proc when the window is mapped.
+// both, read from /proc when the window is mapped; and the processor time
+// each took up to the map, all its threads together.
+//
+// BENCH_OTHER_LAUNCHER names another launcher (one built from an earlier
+// commit, say), run from the same folder in the same turns, the three taking
+// turns at going first.
 //
 // Usage: startup_bench LAUNCHER BARE_WINDOW README [RUNS]   (DISPLAY must be set)
 #include "bench_support.h"
@@ -27,11 +32,13 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -76,6 +83,7 @@ struct Run {
     double ms = 0;
     double peakMiB = 0;     // VmHWM at the map
     double residentMiB = 0; // VmRSS at the map
+    double cpuMs = 0;       // processor time of all its threads, user and system, up to the map
 };
 
 class MapWatcher {
@@ -133,7 +141,7 @@ class MapWatcher {
             pollfd fd{ConnectionNumber(display_), POLLIN, 0};
             ::poll(&fd, 1, 20);
         }
-        stop(pid);
+        run.cpuMs = stop(pid);
         if (shown != title)
             fail(path + " first showed \"" + shown + "\", not \"" + title +
                  "\" (a message box at startup?)");
@@ -150,10 +158,16 @@ class MapWatcher {
         }
     }
     // SIGKILL: the launcher must not save its settings on the way out.
-    static void stop(pid_t pid) {
+    // Kills the program; the processor time it took, in ms.
+    static double stop(pid_t pid) {
         ::kill(pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        const auto ms = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+        };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
     }
     long windowPid(Window w) {
         long pid = -1;
@@ -201,6 +215,9 @@ struct Scenario {
 
 struct Programs {
     fs::path launcher, bare, readme;
+    // Another launcher (say, one built from an earlier commit), run from the
+    // same folder in the same turns when given.
+    fs::path other;
 };
 
 // One scenario's folders, laid out once: the launcher's program folder, the
@@ -216,6 +233,10 @@ class Fixture {
         launcher_ = dir / programs.launcher.filename();
         fs::copy_file(programs.launcher, launcher_);
         fs::copy_file(programs.readme, dir / "readme.txt");
+        if (!programs.other.empty()) {
+            other_ = dir / (programs.other.filename().string() + "-other");
+            fs::copy_file(programs.other, other_);
+        }
         makeGameDirectory(game, s.mods);
         // As the launcher itself saves them after a first start; an ordinary
         // folder keeps its presets in a folder of their own.
@@ -251,6 +272,7 @@ class Fixture {
     Fixture& operator=(const Fixture&) = delete;
 
     const fs::path& launcher() const { return launcher_; }
+    const fs::path& other() const { return other_; }
     const fs::path& bare() const { return bare_; }
 
     // The settings files back as laid out, and nothing else in the folder.
@@ -268,7 +290,7 @@ class Fixture {
     }
 
   private:
-    fs::path root_, launcher_, bare_;
+    fs::path root_, launcher_, bare_, other_;
     std::vector<std::pair<std::string, std::string>> settings_;
     std::size_t entries_ = 0;
 };
@@ -281,44 +303,82 @@ void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, i
     const double layOutSeconds = msBetween(laidOutAt, Clock::now()) / 1000;
 
     const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
-    std::vector<double> launcher, bare, launcherPeak, barePeak, launcherRss, bareRss;
-    Run lastLauncher, lastBare;
-    inTurns(
-        runs, launcher, bare,
-        [&] {
+    // Each program's figures, with the way to run it once.
+    struct Measured {
+        std::string label;
+        std::function<Run()> run;
+        std::vector<double> ms, peak, rss, cpu;
+    };
+    std::vector<Measured> programsRun;
+    const auto launcherRun = [&](const fs::path& program) {
+        return [&, program] {
             fixture.restore();
-            lastLauncher = watcher.timeToMap(fixture.launcher(), launcherTitle);
+            const Run run = watcher.timeToMap(program, launcherTitle);
             // The scan saved the separator it added: the start went the whole way.
             if (fixture.otherSetAsLaidOut() != s.closingSeparator)
                 fail(std::string("other.set was ") + (s.closingSeparator ? "" : "not ") +
                      "rewritten at startup");
-            launcherPeak.push_back(lastLauncher.peakMiB);
-            launcherRss.push_back(lastLauncher.residentMiB);
-            return lastLauncher.ms;
-        },
-        [&] {
-            lastBare = watcher.timeToMap(fixture.bare(), "Bare window");
-            barePeak.push_back(lastBare.peakMiB);
-            bareRss.push_back(lastBare.residentMiB);
-            return lastBare.ms;
-        });
+            return run;
+        };
+    };
+    programsRun.push_back({"launcher", launcherRun(fixture.launcher()), {}, {}, {}, {}});
+    programsRun.push_back({"bare window (baseline)",
+                           [&] { return watcher.timeToMap(fixture.bare(), "Bare window"); },
+                           {},
+                           {},
+                           {},
+                           {}});
+    if (!fixture.other().empty())
+        programsRun.push_back({"other launcher", launcherRun(fixture.other()), {}, {}, {}, {}});
+    // In turns after one unmeasured round: each round starts with the next
+    // program, so none always finds the caches as another left them.
+    const std::size_t n = programsRun.size();
+    for (int i = -1; i < runs; ++i)
+        for (std::size_t k = 0; k < n; ++k) {
+            Measured& m = programsRun[(k + static_cast<std::size_t>(i + 1)) % n];
+            const Run run = m.run();
+            if (i < 0) continue;
+            m.ms.push_back(run.ms);
+            m.peak.push_back(run.peakMiB);
+            m.rss.push_back(run.residentMiB);
+            m.cpu.push_back(run.cpuMs);
+        }
     fixture.restore();
-    // The unmeasured first round is not in the memory figures either.
-    for (auto* v : {&launcherPeak, &barePeak, &launcherRss, &bareRss})
-        v->erase(v->begin());
+    const Measured& launcher = programsRun[0];
+    const Measured& bare = programsRun[1];
 
     std::printf("startup to main window mapped: %s   (laid out in %.1f s)\n", s.heading,
                 layOutSeconds);
-    printComparison("launcher", launcher, "bare window (baseline)", bare, "launcher / bare window",
-                    s.target);
+    printComparison("launcher", launcher.ms, "bare window (baseline)", bare.ms,
+                    "launcher / bare window", s.target);
     std::printf("  memory at the map, median MiB: launcher peak %.1f (resident %.1f), bare "
-                "window peak %.1f (resident %.1f); peak ratio %.2f\n\n",
-                median(launcherPeak), median(launcherRss), median(barePeak), median(bareRss),
-                median(launcherPeak) / median(barePeak));
-    std::fflush(stdout);
-    addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher, bare);
+                "window peak %.1f (resident %.1f); peak ratio %.2f\n",
+                median(launcher.peak), median(launcher.rss), median(bare.peak), median(bare.rss),
+                median(launcher.peak) / median(bare.peak));
+    std::printf("  processor time to the map, median ms: launcher %.1f, bare window %.1f\n",
+                median(launcher.cpu), median(bare.cpu));
+    addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher.ms, bare.ms);
     addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "bare window",
-                  launcherPeak, barePeak, "MiB");
+                  launcher.peak, bare.peak, "MiB");
+    addSummaryRow(std::string("startup processor time: ") + s.label, "bare window", launcher.cpu,
+                  bare.cpu);
+    if (n > 2) {
+        const Measured& other = programsRun[2];
+        printComparison("launcher", launcher.ms, "other launcher", other.ms,
+                        "launcher / other launcher", 0);
+        printRatio("other launcher / bare window", other.ms, bare.ms, 0);
+        std::printf("  other launcher: peak %.1f MiB (ratio to it %.2f), processor time %.1f ms "
+                    "(ratio to it %.2f)\n",
+                    median(other.peak), median(launcher.peak) / median(other.peak),
+                    median(other.cpu), median(launcher.cpu) / median(other.cpu));
+        addSummaryRow(std::string("startup: ") + s.label, "other launcher", launcher.ms, other.ms);
+        addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "other launcher",
+                      launcher.peak, other.peak, "MiB");
+        addSummaryRow(std::string("startup processor time: ") + s.label, "other launcher",
+                      launcher.cpu, other.cpu);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -328,7 +388,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s LAUNCHER BARE_WINDOW README [RUNS]\n", argv[0]);
         return 2;
     }
-    const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3])};
+    // BENCH_OTHER_LAUNCHER=PATH runs that launcher too, in the same turns.
+    const char* other = std::getenv("BENCH_OTHER_LAUNCHER");
+    const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3]),
+                            other && *other ? fs::absolute(other) : fs::path()};
     const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 11);
     const Scenario scenarios[] = {
         {"ordinary settings (empty game directory, no presets, no favourites)", "ordinary", 0, 0, 0,
