@@ -11,10 +11,12 @@
 #include "storage/threads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <vector>
 
 namespace morvane {
@@ -31,14 +33,15 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 
 } // namespace
 
-// The readings take as few threads as pay: one beside the window's thread,
-// which reads in the order the load sequence asks, and none on a single
+// The readings take as few threads as pay (kReadAheadThreads), each taking
+// the next reading in the order the load sequence asks, and none on a single
 // processor, where each reading is done when the load sequence asks for it.
 // The mod scan adds threads of its own only where processors are left.
 StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
                                    const std::string& readFallback) {
     const unsigned spare = spareProcessors();
     const auto launch = spare > 0 ? std::launch::async : std::launch::deferred;
+    const unsigned readers = std::min(spare, kReadAheadThreads);
     std::vector<std::function<void()>> jobs;
     // Each reading is a task whose future the load sequence takes; a deferred
     // one runs on the thread that asks.
@@ -85,7 +88,8 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
-    const unsigned scanThreads = std::clamp(spare, 1u, kModScanThreads);
+    // The scan's own threads, with the readers, leave the window's thread its processor.
+    const unsigned scanThreads = std::clamp(spare + 1 - std::max(readers, 1u), 1u, kModScanThreads);
     add(mods_, [game, scanThreads] {
         Listed out;
         if (game.empty()) return out;
@@ -98,15 +102,29 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
     if (!stored.presetDirectory.empty() &&
         withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
         add(cleanup_, [settingsDir] { removeStaleTemporaries(settingsDir); });
-    if (!jobs.empty())
-        reader_ = std::thread([jobs = std::move(jobs)] {
-            for (const auto& job : jobs)
-                job();
-        });
+    // Each reader takes the next job, in the order the load sequence asks.
+    const auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(jobs));
+    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const auto read = [shared, next] {
+        for (std::size_t k; (k = (*next)++) < shared->size();)
+            (*shared)[k]();
+    };
+    readers_.reserve(readers);
+    for (unsigned r = 0; r < readers && r < shared->size(); ++r) {
+        try {
+            readers_.emplace_back(read);
+        } catch (const std::system_error&) {
+            // Without any thread the load sequence reads for itself (main.cpp);
+            // with one, that one reads everything.
+            if (readers_.empty()) throw;
+            break;
+        }
+    }
 }
 
 StartupReadAhead::~StartupReadAhead() {
-    if (reader_.joinable()) reader_.join();
+    for (std::thread& reader : readers_)
+        reader.join();
     // Put off and never asked for, the preset list still clears its folder's
     // temporaries, and the settings folder is cleared.
     if (presets_.valid() &&

@@ -8,23 +8,29 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace morvane {
 
-// What the load sequence reads from disk, read on a thread of its own from
+// The most threads the reading takes beside the window's thread: one alone,
+// reading one list after another, left the window waiting (twice as long to
+// the window in the start-up bench); a third gained nothing on two.
+inline constexpr unsigned kReadAheadThreads = 2;
+
+// What the load sequence reads from disk, read on threads of their own from
 // the moment the program starts, so that the reading overlaps Qt's own
 // start-up: the favourites, the preset list of the stored preset directory
 // and the mod scan of the stored game directory. The load sequence takes a
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
-// the settings and preset directories are cleared on that thread too.
+// the settings and preset directories are cleared on those threads too.
 class StartupReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
     // the default preset directory, as the main window is given it, and
     // `readFallback` the folder they may be read from instead (see directoryToRead).
     explicit StartupReadAhead(const std::string& settingsDir, const std::string& readFallback = {});
-    ~StartupReadAhead(); // waits for the reading
+    ~StartupReadAhead(); // waits for the threads
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
 
@@ -51,7 +57,7 @@ class StartupReadAhead {
     std::future<Listed> presets_;
     std::future<Listed> mods_;
     std::future<void> cleanup_;
-    std::thread reader_;
+    std::vector<std::thread> readers_;
 };
 
 } // namespace morvane
