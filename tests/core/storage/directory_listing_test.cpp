@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace morvane {
@@ -120,6 +121,7 @@ struct Fault {
     int entries;
     int error;
     bool whole;
+    friend void PrintTo(const Fault& f, std::ostream* out) { *out << f.name; }
 };
 
 class FaultyReading : public testing::TestWithParam<Fault> {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 struct Order {
     const char* name;
     std::string first, second; // `first` goes before `second`
+    friend void PrintTo(const Order& o, std::ostream* out) { *out << o.name; }
 };
 
 class NameOrder : public testing::TestWithParam<Order> {};

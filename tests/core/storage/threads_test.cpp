@@ -6,6 +6,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@ struct Quota {
     unsigned affinity;
     const char* cpuMax;
     unsigned usable;
+    friend void PrintTo(const Quota& q, std::ostream* out) { *out << q.name; }
 };
 
 class UsableProcessors : public testing::TestWithParam<Quota> {};
