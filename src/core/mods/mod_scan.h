@@ -15,10 +15,10 @@ NameList findMods(const std::string& gameDirectory);
 // The same on at most `threads` threads, the calling one among them.
 NameList findMods(const std::string& gameDirectory, unsigned threads);
 
-// The most threads a scan uses: in the start-up bench (20,000 folders) two
-// took 1.45 times as long as four to the window, and eight gained little
-// more on four.
-inline constexpr unsigned kModScanThreads = 4;
+// The most threads a scan uses: to the window at 20,000 folders (the
+// start-up bench), two took 1.45 times as long as four and eight 0.94 times;
+// past that the threads mostly wait on each other in the kernel.
+inline constexpr unsigned kModScanThreads = 8;
 
 // How many threads findMods uses: the spare processors (see threads.h), at
 // least the calling thread and at most kModScanThreads.
