@@ -2,16 +2,16 @@
 // walking the same tree: the floor, a single-thread opendir/readdir loop in
 // this process that reads each sub-directory until it meets a "*.pk4" file and
 // sorts what it found as the launcher does; and find(1), run as a whole
-// process. The scan also runs confined to one core: findMods has no switch for
-// its threads, so this process pins itself to its first allowed CPU around the
-// call and the threads it starts inherit that (they take turns on the one
-// core). All run in turns, after one unmeasured run each, so all see the same
-// warm directory caches.
+// process. The scan runs on 1, 2, 4 and 8 threads, as the launcher calls it,
+// and confined to one core: this process pins itself to its first allowed CPU
+// around the call and the threads it starts inherit that. Each also reports
+// the processor time it took, all its threads together. All run in turns,
+// after one unmeasured run each, so all see the same warm directory caches.
 //
 // Usage: mod_scan_bench [RUNS]
 #include "bench_support.h"
 #include "mods/mod_scan.h"
-#include "storage/directory_listing.h"
+#include "storage/name_order.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,16 @@ std::vector<std::string> readdirMods(const std::string& game) {
     return mods;
 }
 
+// The processor time of all of this process's threads so far, user and system.
+double processorMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // Runs `f` with this thread, and every thread it starts, on one CPU.
 template <typename F> auto onOneCore(F&& f) {
     cpu_set_t allowed;
@@ -159,48 +170,79 @@ int main(int argc, char* argv[]) {
             readdirMods(game.string()) != mods)
             throw std::runtime_error("findMods, the readdir loop and find disagree on the mods");
 
+        // Wall time, and the processor time of this process's threads together.
+        std::vector<double> cpu;
         const auto timed = [&](auto&& scan) {
+            const double cpuBefore = processorMs();
             const auto start = Clock::now();
             const auto found = scan();
             const double ms = msBetween(start, Clock::now());
+            cpu.push_back(processorMs() - cpuBefore);
             if (!std::equal(found.begin(), found.end(), mods.begin(), mods.end()))
                 throw std::runtime_error("a scan changed its answer");
             return ms;
         };
-        std::vector<double> scan, oneCore, floor, find;
-        // Four in turns: each round starts with a different one.
-        const std::function<void(bool)> steps[] = {
-            [&](bool keep) {
-                const double ms = timed([&] { return morvane::findMods(gameDir); });
-                if (keep) scan.push_back(ms);
-            },
-            [&](bool keep) {
-                const double ms =
-                    onOneCore([&] { return timed([&] { return morvane::findMods(gameDir); }); });
-                if (keep) oneCore.push_back(ms);
-            },
-            [&](bool keep) {
-                const double ms = timed([&] { return readdirMods(game.string()); });
-                if (keep) floor.push_back(ms);
-            },
-            [&](bool keep) {
-                const double ms = runFind(game.string(), "/dev/null");
-                if (keep) find.push_back(ms);
-            },
-        };
+        // findMods on a given number of threads, then as the launcher calls
+        // it, on one core, the readdir floor and find, in turns: each round
+        // starts with the next one.
+        const unsigned counts[] = {1, 2, 4, 8};
+        constexpr std::size_t kCounts = std::size(counts);
+        std::vector<double> byCount[kCounts], byCountCpu[kCounts];
+        std::vector<double> scan, scanCpu, oneCore, floor, floorCpu, find;
+        std::vector<std::function<void(bool)>> steps;
+        for (std::size_t c = 0; c < kCounts; ++c)
+            steps.push_back([&, c](bool keep) {
+                const double ms = timed([&] { return morvane::findMods(gameDir, counts[c]); });
+                if (keep) byCount[c].push_back(ms), byCountCpu[c].push_back(cpu.back());
+            });
+        steps.push_back([&](bool keep) {
+            const double ms = timed([&] { return morvane::findMods(gameDir); });
+            if (keep) scan.push_back(ms), scanCpu.push_back(cpu.back());
+        });
+        steps.push_back([&](bool keep) {
+            const double ms =
+                onOneCore([&] { return timed([&] { return morvane::findMods(gameDir); }); });
+            if (keep) oneCore.push_back(ms);
+        });
+        steps.push_back([&](bool keep) {
+            const double ms = timed([&] { return readdirMods(game.string()); });
+            if (keep) floor.push_back(ms), floorCpu.push_back(cpu.back());
+        });
+        steps.push_back([&](bool keep) {
+            const double ms = runFind(game.string(), "/dev/null");
+            if (keep) find.push_back(ms);
+        });
         for (int i = -1; i < runs; ++i)
-            for (int k = 0; k < 4; ++k)
-                steps[(k + (i + 1)) % 4](i >= 0);
+            for (std::size_t k = 0; k < steps.size(); ++k)
+                steps[(k + static_cast<std::size_t>(i + 1)) % steps.size()](i >= 0);
 
         std::printf("mod scan: %d sub-directories of %d files, %zu mods\n", kDirectories,
                     kFilesEach, mods.size());
-        printTimes("findMods (up to 8 threads)", scan);
+        for (std::size_t c = 0; c < kCounts; ++c) {
+            const std::string label = "findMods on " + std::to_string(counts[c]) + " thread(s)";
+            printTimes(label.c_str(), byCount[c]);
+            printTimes("  its processor time", byCountCpu[c]);
+        }
+        const std::string launcherLabel =
+            "findMods (" + std::to_string(morvane::modScanThreads()) + " thread(s) here)";
+        printTimes(launcherLabel.c_str(), scan);
+        printTimes("  its processor time", scanCpu);
         printTimes("findMods on one core", oneCore);
         printTimes("readdir loop, one thread (floor)", floor);
+        printTimes("  its processor time", floorCpu);
         printTimes("find -name '*.pk4' (a process)", find);
+        for (std::size_t c = 1; c < kCounts; ++c) {
+            const std::string label = "findMods on " + std::to_string(counts[c]) + " / on 1 thread";
+            printRatio(label.c_str(), byCount[c], byCount[0], 0);
+        }
         printRatio("findMods / readdir loop", scan, floor, 0);
         printRatio("findMods on one core / readdir loop", oneCore, floor, 0);
         printRatio("findMods / find", scan, find, 1.5);
+        for (std::size_t c = 1; c < kCounts; ++c)
+            addSummaryRow("mod scan on " + std::to_string(counts[c]) + " threads, 20,000 folders",
+                          "findMods on 1 thread", byCount[c], byCount[0]);
+        addSummaryRow("mod scan processor time on 8 threads", "on 1 thread",
+                      byCountCpu[kCounts - 1], byCountCpu[0]);
         addSummaryRow("mod scan, 20,000 folders", "single-thread readdir loop", scan, floor);
         addSummaryRow("mod scan on one core, 20,000 folders", "single-thread readdir loop", oneCore,
                       floor);

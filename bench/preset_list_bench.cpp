@@ -16,7 +16,7 @@
 #include "forms/file_list.h"
 #include "forms/fonts.h"
 #include "main/main_window_layout.h"
-#include "storage/directory_listing.h"
+#include "storage/name_order.h"
 
 #include <QApplication>
 #include <QListView>

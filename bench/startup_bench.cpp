@@ -1,7 +1,7 @@
 // Startup time: from starting the process to its main window being mapped on
 // the X server, for the launcher and for a bare Qt window with about as many
 // controls (bare_window), measured the same way and in turns, the one that
-// goes first alternating from round to round. The bare window reads no file:
+// goes first changing from round to round. The bare window reads no file:
 // what the launcher takes more is its file work and its own window.
 //
 // Each scenario lays out a fresh program folder once: the launcher, its
@@ -19,6 +19,10 @@
 // list, mod scan) done by the launcher's own code on one thread of a process
 // held to one core, plus the bare window's CPU time to its map.
 //
+// BENCH_OTHER_LAUNCHER names another launcher (one built from an earlier
+// commit, say), run from the same folder in the same turns, the three taking
+// turns at going first.
+//
 // Usage: startup_bench LAUNCHER BARE_WINDOW README [RUNS]   (DISPLAY must be set)
 #include "bench_support.h"
 #include "favorites/favorites_file.h"
@@ -35,11 +39,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -83,28 +87,11 @@ std::size_t entriesIn(const fs::path& dir) {
     return n;
 }
 
-// The CPU time of the process so far, user and system, all its threads, in
-// ms (at the kernel's clock-tick resolution); -1 when it cannot be read.
-double cpuMs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    // After the name: state is field 3, utime 14 and stime 15.
-    for (int i = 3; i < 14 && fields >> field; ++i) {
-    }
-    unsigned long long user = 0, system = 0;
-    if (!(fields >> user >> system)) return -1;
-    return static_cast<double>(user + system) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 struct Run {
     double ms = 0;
     double peakMiB = 0;     // VmHWM at the map
     double residentMiB = 0; // VmRSS at the map
-    double cpuMs = 0;       // user + system CPU time at the map
+    double cpuMs = 0;       // user + system CPU time of all threads, to the map
 };
 
 class MapWatcher {
@@ -148,7 +135,6 @@ class MapWatcher {
                 // Read before anything else: the process goes on while this one looks.
                 run.peakMiB = static_cast<double>(statusKiB(pid, "VmHWM")) / 1024;
                 run.residentMiB = static_cast<double>(statusKiB(pid, "VmRSS")) / 1024;
-                run.cpuMs = cpuMs(pid);
                 shown = windowName(e.xmap.window);
                 break;
             }
@@ -163,7 +149,7 @@ class MapWatcher {
             pollfd fd{ConnectionNumber(display_), POLLIN, 0};
             ::poll(&fd, 1, 20);
         }
-        stop(pid);
+        run.cpuMs = stop(pid);
         if (shown != title)
             fail(path + " first showed \"" + shown + "\", not \"" + title +
                  "\" (a message box at startup?)");
@@ -180,10 +166,16 @@ class MapWatcher {
         }
     }
     // SIGKILL: the launcher must not save its settings on the way out.
-    static void stop(pid_t pid) {
+    // Kills the program; the processor time it took, in ms.
+    static double stop(pid_t pid) {
         ::kill(pid, SIGKILL);
         int status = 0;
-        ::waitpid(pid, &status, 0);
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        const auto ms = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+        };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
     }
     long windowPid(Window w) {
         long pid = -1;
@@ -233,6 +225,9 @@ struct Scenario {
 
 struct Programs {
     fs::path launcher, bare, readme;
+    // Another launcher (say, one built from an earlier commit), run from the
+    // same folder in the same turns when given.
+    fs::path other;
 };
 
 // One scenario's folders, laid out once: the launcher's program folder, the
@@ -248,6 +243,10 @@ class Fixture {
         launcher_ = dir / programs.launcher.filename();
         fs::copy_file(programs.launcher, launcher_);
         fs::copy_file(programs.readme, dir / "readme.txt");
+        if (!programs.other.empty()) {
+            other_ = dir / (programs.other.filename().string() + "-other");
+            fs::copy_file(programs.other, other_);
+        }
         makeGameDirectory(game, s.mods);
         // As the launcher itself saves them after a first start; an ordinary
         // folder keeps its presets in a folder of their own.
@@ -284,6 +283,7 @@ class Fixture {
     Fixture& operator=(const Fixture&) = delete;
 
     const fs::path& launcher() const { return launcher_; }
+    const fs::path& other() const { return other_; }
     const fs::path& bare() const { return bare_; }
     fs::path presets() const { return presets_; }
     fs::path game() const { return root_ / "game"; }
@@ -303,7 +303,7 @@ class Fixture {
     }
 
   private:
-    fs::path root_, launcher_, bare_, presets_;
+    fs::path root_, launcher_, bare_, presets_, other_;
     std::vector<std::pair<std::string, std::string>> settings_;
     std::size_t entries_ = 0;
 };
@@ -366,57 +366,92 @@ void compare(MapWatcher& watcher, const Programs& programs, const Scenario& s, i
     const double layOutSeconds = msBetween(laidOutAt, Clock::now()) / 1000;
 
     const std::string launcherTitle = std::string(morvane::kProgramTitle) + " " + morvane::kVersion;
-    std::vector<double> launcher, bare, launcherPeak, barePeak, launcherRss, bareRss;
-    std::vector<double> launcherCpu, floorCpu; // floorCpu: the floor plus the bare window
-    Run lastLauncher, lastBare;
-    inTurns(
-        runs, launcher, bare,
-        [&] {
+    // Each program's figures, with the way to run it once.
+    struct Measured {
+        std::string label;
+        std::function<Run()> run;
+        std::vector<double> ms, peak, rss, cpu;
+    };
+    std::vector<Measured> programsRun;
+    std::vector<double> floorCpu; // the one-thread floor plus the bare window
+    const auto launcherRun = [&](const fs::path& program) {
+        return [&, program] {
             fixture.restore();
-            lastLauncher = watcher.timeToMap(fixture.launcher(), launcherTitle);
+            const Run run = watcher.timeToMap(program, launcherTitle);
             // The scan saved the separator it added: the start went the whole way.
             if (fixture.otherSetAsLaidOut() != s.closingSeparator)
                 fail(std::string("other.set was ") + (s.closingSeparator ? "" : "not ") +
                      "rewritten at startup");
-            launcherPeak.push_back(lastLauncher.peakMiB);
-            launcherRss.push_back(lastLauncher.residentMiB);
-            launcherCpu.push_back(lastLauncher.cpuMs);
-            return lastLauncher.ms;
-        },
-        [&] {
-            lastBare = watcher.timeToMap(fixture.bare(), "Bare window");
-            barePeak.push_back(lastBare.peakMiB);
-            bareRss.push_back(lastBare.residentMiB);
-            if (s.cpuTarget > 0) floorCpu.push_back(oneThreadFloorMs(fixture) + lastBare.cpuMs);
-            return lastBare.ms;
-        });
+            return run;
+        };
+    };
+    programsRun.push_back({"launcher", launcherRun(fixture.launcher()), {}, {}, {}, {}});
+    programsRun.push_back({"bare window (baseline)",
+                           [&] { return watcher.timeToMap(fixture.bare(), "Bare window"); },
+                           {},
+                           {},
+                           {},
+                           {}});
+    if (!fixture.other().empty())
+        programsRun.push_back({"other launcher", launcherRun(fixture.other()), {}, {}, {}, {}});
+    // In turns after one unmeasured round: each round starts with the next
+    // program, so none always finds the caches as another left them.
+    const std::size_t n = programsRun.size();
+    for (int i = -1; i < runs; ++i)
+        for (std::size_t k = 0; k < n; ++k) {
+            Measured& m = programsRun[(k + static_cast<std::size_t>(i + 1)) % n];
+            const Run run = m.run();
+            if (i < 0) continue;
+            m.ms.push_back(run.ms);
+            m.peak.push_back(run.peakMiB);
+            m.rss.push_back(run.residentMiB);
+            m.cpu.push_back(run.cpuMs);
+            if (&m == &programsRun[1] && s.cpuTarget > 0)
+                floorCpu.push_back(oneThreadFloorMs(fixture) + run.cpuMs);
+        }
     fixture.restore();
-    // The unmeasured first round is not in the memory figures either.
-    for (auto* v : {&launcherPeak, &barePeak, &launcherRss, &bareRss, &launcherCpu})
-        v->erase(v->begin());
-    if (!floorCpu.empty()) floorCpu.erase(floorCpu.begin());
+    const Measured& launcher = programsRun[0];
+    const Measured& bare = programsRun[1];
 
     std::printf("startup to main window mapped: %s   (laid out in %.1f s)\n", s.heading,
                 layOutSeconds);
-    printComparison("launcher", launcher, "bare window (baseline)", bare, "launcher / bare window",
-                    s.target);
+    printComparison("launcher", launcher.ms, "bare window (baseline)", bare.ms,
+                    "launcher / bare window", s.target);
     std::printf("  memory at the map, median MiB: launcher peak %.1f (resident %.1f), bare "
-                "window peak %.1f (resident %.1f); peak ratio %.2f\n\n",
-                median(launcherPeak), median(launcherRss), median(barePeak), median(bareRss),
-                median(launcherPeak) / median(barePeak));
-    std::fflush(stdout);
-    addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher, bare);
+                "window peak %.1f (resident %.1f); peak ratio %.2f\n",
+                median(launcher.peak), median(launcher.rss), median(bare.peak), median(bare.rss),
+                median(launcher.peak) / median(bare.peak));
+    std::printf("  processor time to the map, median ms: launcher %.1f, bare window %.1f\n",
+                median(launcher.cpu), median(bare.cpu));
+    addSummaryRow(std::string("startup: ") + s.label, "bare window", launcher.ms, bare.ms);
     addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "bare window",
-                  launcherPeak, barePeak, "MiB");
+                  launcher.peak, bare.peak, "MiB");
+    addSummaryRow(std::string("startup processor time: ") + s.label, "bare window", launcher.cpu,
+                  bare.cpu);
+    if (n > 2) {
+        const Measured& other = programsRun[2];
+        printComparison("launcher", launcher.ms, "other launcher", other.ms,
+                        "launcher / other launcher", 0);
+        printRatio("other launcher / bare window", other.ms, bare.ms, 0);
+        std::printf("  other launcher: peak %.1f MiB (ratio to it %.2f), processor time %.1f ms "
+                    "(ratio to it %.2f)\n",
+                    median(other.peak), median(launcher.peak) / median(other.peak),
+                    median(other.cpu), median(launcher.cpu) / median(other.cpu));
+        addSummaryRow(std::string("startup: ") + s.label, "other launcher", launcher.ms, other.ms);
+        addSummaryRow(std::string("startup peak memory (VmHWM): ") + s.label, "other launcher",
+                      launcher.peak, other.peak, "MiB");
+        addSummaryRow(std::string("startup processor time: ") + s.label, "other launcher",
+                      launcher.cpu, other.cpu);
+    }
     if (s.cpuTarget > 0) {
         std::printf("CPU time to the map, user + system, all threads: %s\n", s.heading);
-        printComparison("launcher", launcherCpu, "one-thread floor + bare window", floorCpu,
+        printComparison("launcher", launcher.cpu, "one-thread floor + bare window", floorCpu,
                         "launcher / floor", s.cpuTarget);
-        std::printf("\n");
-        std::fflush(stdout);
         addSummaryRow(std::string("startup CPU to the map: ") + s.label,
-                      "one-thread floor + bare window", launcherCpu, floorCpu);
+                      "one-thread floor + bare window", launcher.cpu, floorCpu);
     }
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -426,7 +461,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s LAUNCHER BARE_WINDOW README [RUNS]\n", argv[0]);
         return 2;
     }
-    const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3])};
+    // BENCH_OTHER_LAUNCHER=PATH runs that launcher too, in the same turns.
+    const char* other = std::getenv("BENCH_OTHER_LAUNCHER");
+    const Programs programs{fs::absolute(argv[1]), fs::absolute(argv[2]), fs::absolute(argv[3]),
+                            other && *other ? fs::absolute(other) : fs::path()};
     const int runs = runsFrom(argc > 4 ? argv[4] : nullptr, 15);
     const Scenario scenarios[] = {
         {"ordinary settings (empty game directory, no presets, no favourites)", "ordinary", 0, 0, 0,

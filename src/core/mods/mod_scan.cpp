@@ -1,7 +1,8 @@
 #include "mods/mod_scan.h"
 
 #include "storage/directory_listing.h"
-#include "storage/paths.h"
+#include "storage/name_order.h"
+#include "storage/threads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,24 +14,22 @@ namespace morvane {
 
 namespace {
 
-bool holdsArchive(const std::string& directory) {
+bool holdsArchive(const OpenDirectory& game, std::string_view name) {
     bool found = false;
-    forEachEntry(directory, [&found](const EntryView& e) {
+    game.forEachEntryIn(name, [&found](const EntryView& e) {
         found = e.isFile && !e.hidden && e.name.ends_with(".pk4");
         return !found;
     });
     return found;
 }
 
-// Listing a directory is almost all the kernel's work, which runs in parallel
-// well: a game directory with thousands of sub-directories is read by a few
-// threads, each taking the next batch. A small one stays on the calling thread.
+// Each thread takes the next batch of folders until none is left; a small
+// game directory stays on the calling thread.
 constexpr std::size_t kBatch = 64;
-constexpr unsigned kMaxThreads = 8;
 
-// For each name, whether base/name holds an archive; char, not bool, since
+// For each name, whether game/name holds an archive; char, not bool, since
 // threads write neighbouring entries.
-std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
+std::vector<char> archiveFlags(const OpenDirectory& game, const NameList& names, unsigned threads) {
     std::vector<char> flags(names.size(), 0);
     std::atomic<std::size_t> next{0};
     std::mutex failureLock;
@@ -42,7 +41,7 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
                 if (first >= names.size()) return;
                 const std::size_t last = std::min(names.size(), first + kBatch);
                 for (std::size_t i = first; i < last; ++i)
-                    flags[i] = holdsArchive(childPath(base, names[i]));
+                    flags[i] = holdsArchive(game, names[i]);
             }
         } catch (...) {
             const std::lock_guard lock(failureLock);
@@ -50,27 +49,29 @@ std::vector<char> archiveFlags(const std::string& base, const NameList& names) {
             next = names.size();
         }
     };
-
     const std::size_t batches = (names.size() + kBatch - 1) / kBatch;
-    const unsigned threads =
-        static_cast<unsigned>(std::min<std::size_t>({usableProcessors(), kMaxThreads, batches}));
-    // Each thread takes the next batch until none is left.
-    runInParts(threads, [&work](std::size_t) { work(); });
+    runInParts(std::clamp<std::size_t>(batches, 1, std::max(1u, threads)),
+               [&work](std::size_t) { work(); });
     if (failure) std::rethrow_exception(failure);
     return flags;
 }
 
 } // namespace
 
-NameList findMods(const std::string& gameDirectory) try {
+unsigned modScanThreads() {
+    return std::clamp(spareProcessors(), 1u, kModScanThreads);
+}
+
+NameList findMods(const std::string& gameDirectory, unsigned threads) try {
+    const OpenDirectory game(gameDirectory);
     NameList subdirs;
-    if (!forEachEntryInParts(gameDirectory, std::min(usableProcessors(), 4u),
-                             [&subdirs](std::size_t, const EntryView& e) {
-                                 if (e.isDirectory) subdirs.push_back(e.name);
-                             }))
+    if (!game.forEachEntry([&subdirs](const EntryView& e) {
+            if (e.isDirectory) subdirs.push_back(e.name);
+            return true;
+        }))
         return {};
     sortByName(subdirs);
-    const std::vector<char> flags = archiveFlags(withoutClosingSeparator(gameDirectory), subdirs);
+    const std::vector<char> flags = archiveFlags(game, subdirs, threads);
     NameList mods;
     for (std::size_t i = 0; i < subdirs.size(); ++i)
         if (flags[i]) mods.push_back(subdirs[i]);
@@ -78,6 +79,10 @@ NameList findMods(const std::string& gameDirectory) try {
 } catch (const std::bad_alloc&) {
     // No memory for the names: no mods, as for a folder that cannot be read.
     return {};
+}
+
+NameList findMods(const std::string& gameDirectory) {
+    return findMods(gameDirectory, modScanThreads());
 }
 
 } // namespace morvane

@@ -1,9 +1,9 @@
 #include "presets/preset_list.h"
 
 #include "storage/directory_listing.h"
+#include "storage/name_order.h"
 #include "storage/text_file.h"
 
-#include <algorithm>
 #include <new>
 
 namespace morvane {
@@ -23,14 +23,13 @@ bool matchesPresetPattern(std::string_view name) {
 std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) try {
     NameList names;
     names.reserve(0, listingSizeHint(directory));
-    // A folder of a hundred thousand presets is read in a few parts at once.
-    const std::size_t parts = std::min(usableProcessors(), 4u);
-    if (!forEachEntryInParts(directory, parts, [&](std::size_t, const EntryView& e) {
-            if (!e.isFile) return;
+    if (!forEachEntry(directory, [&](const EntryView& e) {
+            if (!e.isFile) return true;
             if (!e.hidden && matchesPresetPattern(e.name))
                 names.push_back(e.name);
             else if (temporaries && isSaveTemporaryName(e.name))
                 temporaries->push_back(e.name);
+            return true;
         }))
         return std::nullopt;
     sortByName(names);

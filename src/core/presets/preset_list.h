@@ -13,7 +13,7 @@ bool matchesPresetPattern(std::string_view name);
 
 // The names of the directory's files that match the pattern, sorted by name
 // without regard to case; hidden and system files and sub-directories are left
-// out. Nothing when the directory cannot be listed, or its names find no
+// out. Nothing when the directory cannot be listed whole, or its names find no
 // memory to be held in.
 // `temporaries`, when given, gets the names of the save temporaries the listing
 // passed, for removeStaleTemporaries.

@@ -6,6 +6,7 @@
 #include "storage/program_dir.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
+#include "storage/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,30 +38,6 @@ namespace {
 
 FileError shortcutError(const std::string& path, int error) {
     return FileError("cannot write " + path, error == ENOENT, std::strerror(error));
-}
-
-bool isUtf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned c = p[i];
-        const std::size_t len = c < 0x80                 ? 1
-                                : c >= 0xC2 && c <= 0xDF ? 2
-                                : c >= 0xE0 && c <= 0xEF ? 3
-                                : c >= 0xF0 && c <= 0xF4 ? 4
-                                                         : 0;
-        if (len == 0 || i + len > n) return false;
-        char32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += len;
-    }
-    return true;
 }
 
 // Text a desktop entry can hold: UTF-8, and of the control characters only
@@ -127,15 +104,6 @@ bool isOurs(const std::string& path, std::string_view presetFileName) {
         start = end + 1;
     }
     return false;
-}
-
-// Makes the folder and any missing parents, 0700 as the desktop's folders are.
-void makeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) throw shortcutError(part, errno);
-        if (slash == std::string::npos) return;
-    }
 }
 
 // A new file with exactly `bytes`; an existing one is never touched.
@@ -219,7 +187,7 @@ std::string createPresetShortcut(const std::string& folder, const std::string& l
     const std::string path = childPath(folder, desktopEntryFileName(presetFileName));
     if (!text)
         throw FileError("a desktop entry cannot hold the name", false, std::strerror(EILSEQ));
-    makeFolders(folder);
+    makeDirectories(folder);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || !isOurs(path, presetFileName))

@@ -18,7 +18,6 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -270,15 +269,6 @@ void removeStaleTemporaries(const std::string& directory, const NameList& tempor
     }
 }
 
-void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
-    NameList temporaries;
-    forEachEntry(directory, [&temporaries](const EntryView& e) {
-        if (e.isFile && isSaveTemporaryName(e.name)) temporaries.push_back(e.name);
-        return true;
-    });
-    removeStaleTemporaries(directory, temporaries, age);
-}
-
 void deleteFile(const std::string& path) {
     // DeleteFile refuses a read-only file by itself.
     if (!DeleteFileA(path.c_str())) throwLastError("cannot delete", path);
@@ -478,18 +468,6 @@ void removeIfStale(int dfd, const char* name, std::chrono::system_clock::time_po
 
 } // namespace
 
-void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
-    // Read entry by entry: a preset folder of a hundred thousand names is
-    // never held whole just to find the few temporaries in it.
-    DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return;
-    const int dfd = ::dirfd(dir);
-    const auto now = std::chrono::system_clock::now();
-    while (const dirent* d = ::readdir(dir))
-        if (isSaveTemporaryName(d->d_name)) removeIfStale(dfd, d->d_name, now, age);
-    ::closedir(dir);
-}
-
 void removeStaleTemporaries(const std::string& directory, const NameList& temporaries,
                             std::chrono::seconds age) {
     if (temporaries.empty()) return;
@@ -516,6 +494,22 @@ void deleteFile(const std::string& path) {
 }
 
 #endif
+
+void removeStaleTemporaries(const std::string& directory, std::chrono::seconds age) {
+    // Read entry by entry: a preset folder of a hundred thousand names is
+    // never held whole just to find the few temporaries in it. What a reading
+    // that fails part-way passed is still removed when stale.
+    NameList temporaries;
+    try {
+        forEachEntry(directory, [&temporaries](const EntryView& e) {
+            if (e.isFile && isSaveTemporaryName(e.name)) temporaries.push_back(e.name);
+            return true;
+        });
+    } catch (const std::bad_alloc&) {
+        // Those found before memory ran out.
+    }
+    removeStaleTemporaries(directory, temporaries, age);
+}
 
 std::string loadFile(const std::string& path, std::size_t cap) {
     return readCapped(path, cap, false, nullptr);

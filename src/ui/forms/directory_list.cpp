@@ -2,6 +2,7 @@
 
 #include "forms/text_conversion.h"
 #include "storage/directory_listing.h"
+#include "storage/name_order.h"
 #include "storage/paths.h"
 
 #include <QIcon>

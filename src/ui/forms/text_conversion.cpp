@@ -1,6 +1,7 @@
 #include "forms/text_conversion.h"
 
 #include "storage/paths.h"
+#include "storage/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,25 +26,6 @@ bool isEscapedByte(char16_t u) {
 
 QChar escaped(char byte) {
     return QChar(static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(byte)));
-}
-
-// The length of the valid UTF-8 sequence at p[0..n), or 0.
-std::size_t utf8Sequence(const unsigned char* p, std::size_t n, char32_t& cp) {
-    const unsigned c = p[0];
-    const std::size_t len = c < 0x80                 ? 1
-                            : c >= 0xC2 && c <= 0xDF ? 2
-                            : c >= 0xE0 && c <= 0xEF ? 3
-                            : c >= 0xF0 && c <= 0xF4 ? 4
-                                                     : 0;
-    if (len == 0 || len > n) return 0;
-    cp = len == 1 ? c : c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((p[k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (p[k] & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {

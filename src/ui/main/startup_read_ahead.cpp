@@ -7,8 +7,16 @@
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
+#include "storage/threads.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <vector>
 
 namespace morvane {
 
@@ -24,9 +32,30 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 
 } // namespace
 
+// The readings take as few threads as pay (kReadAheadThreads), each taking
+// the next reading in the order the load sequence asks, and none on a single
+// processor, where each reading is done when the load sequence asks for it.
+// The mod scan adds threads of its own only where processors are left.
 StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
                                    const std::string& readFallback) {
-    favorites_ = std::async(std::launch::async, [settingsDir, readFallback] {
+    const unsigned spare = spareProcessors();
+    const auto launch = spare > 0 ? std::launch::async : std::launch::deferred;
+    const unsigned readers = std::min(spare, kReadAheadThreads);
+    std::vector<std::function<void()>> jobs;
+    // Each reading is a task whose future the load sequence takes; a deferred
+    // one runs on the thread that asks.
+    const auto add = [&]<typename Task>(std::future<std::invoke_result_t<Task>>& future,
+                                        Task task) {
+        if (launch == std::launch::deferred) {
+            future = std::async(std::launch::deferred, std::move(task));
+            return;
+        }
+        auto packaged =
+            std::make_shared<std::packaged_task<std::invoke_result_t<Task>()>>(std::move(task));
+        future = packaged->get_future();
+        jobs.push_back([packaged] { (*packaged)(); });
+    };
+    add(favorites_, [settingsDir, readFallback] {
         return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
     });
     const OtherSettingsRead stored =
@@ -35,7 +64,7 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
     // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
     // folder of a hundred thousand presets is read once.
-    presets_ = std::async(std::launch::async, [settingsDir, dir = stored.presetDirectory] {
+    add(presets_, [settingsDir, dir = stored.presetDirectory] {
         Listed out;
         NameList temporaries;
         std::string listed = dir;
@@ -52,26 +81,53 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
         }
         return out;
     });
-    // The settings folder, when the list is elsewhere.
-    if (!stored.presetDirectory.empty() &&
-        withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
-        cleanup_ =
-            std::async(std::launch::async, [settingsDir] { removeStaleTemporaries(settingsDir); });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
-    mods_ = std::async(std::launch::async, [game] {
+    // The scan's own threads, with the readers, leave the window's thread its processor.
+    const unsigned scanThreads = std::clamp(spare + 1 - std::max(readers, 1u), 1u, kModScanThreads);
+    add(mods_, [game, scanThreads] {
         Listed out;
         if (game.empty()) return out;
         out.directory = game;
-        out.names = findMods(game);
+        out.names = findMods(game, scanThreads);
         out.listed = true;
         return out;
     });
+    // The settings folder, when the list is elsewhere; last, as nothing waits for it.
+    if (!stored.presetDirectory.empty() &&
+        withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
+        add(cleanup_, [settingsDir] { removeStaleTemporaries(settingsDir); });
+    // Each reader takes the next job, in the order the load sequence asks.
+    const auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(jobs));
+    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const auto read = [shared, next] {
+        for (std::size_t k; (k = (*next)++) < shared->size();)
+            (*shared)[k]();
+    };
+    readers_.reserve(readers);
+    for (unsigned r = 0; r < readers && r < shared->size(); ++r) {
+        try {
+            readers_.emplace_back(read);
+        } catch (const std::system_error&) {
+            // Without any thread the load sequence reads for itself (main.cpp);
+            // with one, that one reads everything.
+            if (readers_.empty()) throw;
+            break;
+        }
+    }
 }
 
-// The futures of std::async wait for their threads as they go.
-StartupReadAhead::~StartupReadAhead() = default;
+StartupReadAhead::~StartupReadAhead() {
+    for (std::thread& reader : readers_)
+        reader.join();
+    // Put off and never asked for, the preset list still clears its folder's
+    // temporaries, and the settings folder is cleared.
+    if (presets_.valid() &&
+        presets_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+        presets_.wait();
+    if (cleanup_.valid()) cleanup_.wait();
+}
 
 // A thread that ran out of memory hands on nothing: the load sequence reads
 // for itself what it needs.

@@ -7,8 +7,15 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace morvane {
+
+// The most threads the reading takes beside the window's thread: one alone,
+// reading one list after another, left the window waiting (twice as long to
+// the window in the start-up bench); a third gained nothing on two.
+inline constexpr unsigned kReadAheadThreads = 2;
 
 // What the load sequence reads from disk, read on threads of their own from
 // the moment the program starts, so that the reading overlaps Qt's own
@@ -44,6 +51,7 @@ class StartupReadAhead final : public SessionReadAhead {
     std::future<Listed> presets_;
     std::future<Listed> mods_;
     std::future<void> cleanup_;
+    std::vector<std::thread> readers_;
 };
 
 } // namespace morvane

@@ -2,9 +2,10 @@
 
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
-#include "storage/directory_listing.h"
+#include "storage/name_order.h"
 #include "storage/paths.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #ifdef __linux__
 #include <sched.h>
@@ -82,10 +83,26 @@ TEST(ModScan, SymlinkedFoldersCountOnceAndLoopsDoNotStopIt) {
 }
 #endif
 
+// However many threads share the folders, each mod is found once and the
+// order is the name order: one thread, the few a scan takes at most, and more
+// threads than there are batches of folders.
+TEST(ModScan, EveryThreadCountFindsTheSameMods) {
+    TempDir game;
+    V expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        test::writeBytes(game / (name + (i % 3 == 0 ? "/a.txt" : "/a.pk4")), "");
+        if (i % 3 != 0) expected.push_back(name);
+    }
+    std::sort(expected.begin(), expected.end(), nameLess);
+    for (const unsigned threads : {0u, 1u, kModScanThreads, 64u})
+        EXPECT_EQ(findMods(game.str(), threads), expected) << threads << " threads";
+}
+
 #ifdef __linux__
-// Confined to one processor (as with taskset), the scan and the sort count
-// one, not the machine's; the answer is the same.
-TEST(ModScan, ThreadsFollowTheProcessorsThisProcessMayUse) {
+// Confined to one processor (as with taskset), the scan runs on the calling
+// thread alone; the answer is the same.
+TEST(ModScan, OneProcessorScansOnTheCallingThread) {
     TempDir game;
     for (int i = 0; i < 300; ++i)
         test::writeBytes(game / ("m" + std::to_string(i) + "/a.pk4"), "");
@@ -100,12 +117,12 @@ TEST(ModScan, ThreadsFollowTheProcessorsThisProcessMayUse) {
             break;
         }
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    EXPECT_EQ(usableProcessors(), 1u);
+    const unsigned threads = modScanThreads();
     const NameList confined = findMods(game.str());
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(threads, 1u);
     EXPECT_EQ(confined, everywhere);
     EXPECT_EQ(confined.size(), 300u);
-    EXPECT_EQ(usableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
 }
 #endif
 

@@ -3,18 +3,13 @@
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_list.h"
-#include "storage/directory_listing.h"
+#include "storage/name_order.h"
 #include "storage/paths.h"
 #include "storage/text_file.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
-#include <random>
-#include <set>
-#ifdef __linux__
-#include <sys/vfs.h>
-#endif
 #include <vector>
 
 namespace morvane {
@@ -181,35 +176,6 @@ TEST(PresetFile, NamesWithAnyOfTheNineCharactersAreRefused) {
               std::string("d") + std::string(1, kSeparator) + "x.lpr.lpr");
 }
 
-// The fast sort gives exactly the order of the name comparison: case folded
-// first, then shorter first, then byte by byte, also for bytes past ASCII.
-// Short names, and long ones that differ only past their first 16 bytes, in
-// a list long enough to be sorted in parts and merged.
-TEST(PresetList, FastSortKeepsTheNameOrder) {
-    std::mt19937 random(7);
-    const std::string letters = "aAbBzZ_ .-09~\x7f\x80\xc3\xa9\xff";
-    const auto randomText = [&](int length) {
-        std::string text;
-        for (int k = 0; k < length; ++k)
-            text.push_back(letters[random() % letters.size()]);
-        return text;
-    };
-    const std::string prefixes[] = {"deathmatch 0000", "Deathmatch 00001", "deathmatch 000012", "a",
-                                    "A"};
-    std::vector<std::string> names;
-    for (int i = 0; i < 3000; ++i)
-        names.push_back(randomText(1 + static_cast<int>(random() % 6)));
-    for (int i = 0; i < 80000; ++i)
-        names.push_back(prefixes[random() % 5] + randomText(static_cast<int>(random() % 4)));
-    std::vector<std::string> expected = names;
-    std::stable_sort(expected.begin(), expected.end(), nameLess);
-    NameList list;
-    for (const auto& name : names)
-        list.push_back(name);
-    sortByName(list);
-    EXPECT_EQ(list, expected);
-}
-
 TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
     TempDir dir;
     for (const char* name :
@@ -257,10 +223,9 @@ TEST(PresetList, WindowsAttributesAndCaseDecideWhatIsListed) {
 #endif
 
 } // namespace
-// A large folder is read in parts at once where its file system allows; the
-// parts together are exactly what one reading gives, each entry once and as
-// what it is.
-TEST(PresetList, LargeFolderReadInPartsGivesWhatOneReadingGives) {
+// A folder of many presets, kept by the file system in more than one block,
+// is listed whole: every preset once, sorted, and the temporaries it passed.
+TEST(PresetList, LargeFolderIsListedWhole) {
     TempDir dir;
     std::vector<std::string> presets;
     for (int i = 0; i < 14000; ++i) {
@@ -270,32 +235,10 @@ TEST(PresetList, LargeFolderReadInPartsGivesWhatOneReadingGives) {
     test::writeBytes(dir / ".hidden.lpr", "");
     test::writeBytes(dir / ".p.lpr~0123456789abcdef.saving", "");
     std::filesystem::create_directory(dir / "folder.lpr");
-    std::multiset<std::string> once, inParts;
-    const auto describe = [](const EntryView& e) {
-        return std::string(e.name) + (e.isFile ? " file" : "") + (e.isDirectory ? " dir" : "") +
-               (e.hidden ? " hidden" : "");
-    };
-    ASSERT_TRUE(forEachEntry(dir.str(), [&](const EntryView& e) {
-        once.insert(describe(e));
-        return true;
-    }));
-    const std::size_t parts = forEachEntryInParts(
-        dir.str(), 4, [&](std::size_t, const EntryView& e) { inParts.insert(describe(e)); });
-#ifdef __linux__
-    // ext4, where this machine keeps its temporary folders, is read in parts.
-    struct statfs fs {};
-    if (::statfs(dir.str().c_str(), &fs) == 0 && fs.f_type == 0xEF53) {
-        EXPECT_EQ(parts, 4u);
-    }
-#endif
-    EXPECT_GE(parts, 1u);
-    EXPECT_EQ(inParts, once);
-    EXPECT_EQ(once.size(), presets.size() + 3);
-
     NameList temporaries;
     const auto listed = listPresets(dir.str(), &temporaries);
     ASSERT_TRUE(listed);
-    std::stable_sort(presets.begin(), presets.end(), nameLess);
+    std::sort(presets.begin(), presets.end(), nameLess);
     EXPECT_EQ(*listed, presets);
     EXPECT_EQ(temporaries, std::vector<std::string>{".p.lpr~0123456789abcdef.saving"});
 }

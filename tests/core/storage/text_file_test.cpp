@@ -11,7 +11,6 @@
 #include "fixtures/hostile_support.h"
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
-#include "storage/directory_listing.h"
 #include "storage/paths.h"
 #include "storage/settings_location.h"
 
@@ -757,13 +756,6 @@ TEST(Paths, WorkingDirectoryTheCodePageCannotSpellIsItsShortForm) {
     EXPECT_NE(GetFileAttributesW((folder + L"\\marker.set").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-// Wine always makes short names; NTFS often has them off. Then such an entry
-// cannot be named at all and is left out.
-TEST(PresetList, ANameWithoutBytesOrShortNameIsLeftOut) {
-    EXPECT_EQ(listedName(L"plain.lpr", L"PLAIN~1.LPR"), "plain.lpr");
-    EXPECT_EQ(listedName(L"\u0142ad.lpr", L"AD8C~1.LPR"), "AD8C~1.LPR");
-    EXPECT_EQ(listedName(L"\u0142ad.lpr", L""), std::nullopt);
-}
 #endif
 
 TEST(Paths, ChildOfARootTakesNoSecondSeparator) {

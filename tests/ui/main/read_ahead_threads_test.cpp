@@ -1,0 +1,119 @@
+// The reading ahead at start-up on as few threads as the processors allow:
+// the window comes up the same however many there are, and the temporaries
+// of crashed saves are cleared all the same.
+#include "fixtures/ui_fixture.h"
+#include "main/startup_read_ahead.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace morvane::test {
+namespace {
+
+#ifdef __linux__
+
+// This process on its first `count` allowed processors while it lives.
+class Confined {
+  public:
+    explicit Confined(int count) {
+        EXPECT_EQ(sched_getaffinity(0, sizeof all_, &all_), 0);
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &some);
+                ++taken;
+            }
+        EXPECT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    }
+    ~Confined() { sched_setaffinity(0, sizeof all_, &all_); }
+    Confined(const Confined&) = delete;
+    Confined& operator=(const Confined&) = delete;
+
+  private:
+    cpu_set_t all_;
+};
+
+class ReadAheadThreadsTest : public WindowTest {
+  protected:
+    TempDir presets, game;
+    const std::string old = ".other.set~0123456789abcdef.saving";
+
+    void SetUp() override {
+        writeBytes(presets / "a.lpr", "x");
+        writeBytes(game / "mymod/pak.pk4", "x");
+        writeBytes(programDir / "favorites.lst", "\"srv1\"");
+        writeBytes(programDir / "exepath.set", "/games/morvane");
+        writeBytes(programDir / "other.set",
+                   "\"1\"\r\n\"" + game.str() + "\"\r\n\"" + presets.str() + "\"");
+    }
+    void leaveStaleTemporaries() {
+        for (const TempDir* dir : {&programDir, &presets}) {
+            writeBytes(*dir / old, "torn");
+            std::filesystem::last_write_time(
+                *dir / old, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+        }
+    }
+    // The preset list, the mods and the favourites the window came up with,
+    // read ahead on `processors` processors when that is not 0.
+    QStringList start(
+        int processors, const std::function<void()>& between = [] {}) {
+        std::optional<StartupReadAhead> readAhead;
+        if (processors > 0) {
+            const Confined confined(processors);
+            readAhead.emplace(programDir.str());
+        }
+        between();
+        open(false);
+        if (readAhead) window->setReadAhead(&*readAhead);
+        window->load();
+        const QStringList got{items("File1").join('|'), items("Combo1").join('|'),
+                              items("Combo2").join('|')};
+        window.reset();
+        readAhead.reset();
+        return got;
+    }
+};
+
+TEST_F(ReadAheadThreadsTest, SameWindowAndClearedFoldersOnOneTwoAndAllProcessors) {
+    const QStringList plain = start(0);
+    EXPECT_EQ(plain, (QStringList{"a.lpr", "mymod", "srv1"}));
+    for (const int processors : {1, 2, CPU_SETSIZE}) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        leaveStaleTemporaries();
+        EXPECT_EQ(start(processors), plain);
+        EXPECT_FALSE(exists(programDir / old));
+        EXPECT_FALSE(exists(presets / old));
+    }
+}
+
+// On a single processor nothing is read before the load sequence asks for
+// it: what changed in between is read as it is then.
+TEST_F(ReadAheadThreadsTest, OneProcessorReadsEachListWhenAsked) {
+    const QStringList got = start(1, [this] {
+        writeBytes(programDir / "favorites.lst", "\"new\"");
+        writeBytes(presets / "b.lpr", "x");
+        writeBytes(game / "newmod/pak.pk4", "x");
+    });
+    EXPECT_EQ(got, (QStringList{"a.lpr|b.lpr", "mymod|newmod", "new"}));
+}
+
+// A first start asks for no preset list; on a single processor, where the
+// list was never read, its folder and the settings folder are cleared all
+// the same.
+TEST_F(ReadAheadThreadsTest, OneProcessorFirstStartStillClearsTheTemporaries) {
+    std::filesystem::remove(programDir / "exepath.set");
+    leaveStaleTemporaries();
+    start(1);
+    EXPECT_FALSE(exists(programDir / old));
+    EXPECT_FALSE(exists(presets / old));
+}
+
+#endif
+
+} // namespace
+} // namespace morvane::test
