@@ -4,257 +4,43 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="63"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="60"/>
         <source>Try --help.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="159"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="156"/>
         <source>Starts Morvane with a preset, or shows the command line it would start, without opening the launcher&apos;s window.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="166"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="163"/>
         <source>Loads the preset NAME as &quot;Load&quot; does and starts the game as &quot;Run game!&quot; does. NAME is a file of the preset list, with or without its .lpr, or a path.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="167"/>
         <source>NAME</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="173"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="170"/>
         <source>Prints the line &quot;Show command line&quot; shows and starts nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="191"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="188"/>
         <source>Unexpected argument: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="194"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="191"/>
         <source>Give --preset once.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="197"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="194"/>
         <source>Give --preset NAME or --print-command-line.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>Form1</name>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="44"/>
-        <source>Presets</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="17"/>
-        <source>Necessary settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="18"/>
-        <source>Run options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="19"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="57"/>
-        <source>Command line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="21"/>
-        <source>morvane.exe path:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
-        <source>Choose morvane.exe</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
-        <source>...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="24"/>
-        <source>Game directory:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
-        <source>Choose the game directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
-        <source>Load mod:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="30"/>
-        <source>Find installed mods in game directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="31"/>
-        <source>Enable console</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="32"/>
-        <source>Fullscreen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="33"/>
-        <source>Enable cheats</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="34"/>
-        <source>Skip intro</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="35"/>
-        <source>Set max FPS:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="36"/>
-        <source>Maximum frames per second</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="37"/>
-        <source>fps</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="38"/>
-        <source>Connect to server (type IP or server name here)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="40"/>
-        <source>Save to favorites</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="41"/>
-        <source>Additional:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="45"/>
-        <source>Set directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="46"/>
-        <source>Refresh</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="47"/>
-        <source>Load</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="48"/>
-        <source>Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="49"/>
-        <source>Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="134"/>
-        <source>Find installed mods</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="189"/>
-        <source>File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="191"/>
-        <source>Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="202"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
-        <source>Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="204"/>
-        <source>Create shortcut for selected preset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="208"/>
-        <source>Close launcher after game started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="211"/>
-        <source>Clear favorite server list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="215"/>
-        <source>Change preset directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="218"/>
-        <source>Reset default preset directory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="222"/>
-        <source>Start game through...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="52"/>
-        <source>About</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="53"/>
-        <source>Open website</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="213"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
-        <source>Show command line</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window.cpp" line="201"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
-        <source>Run game!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="58"/>
-        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -266,7 +52,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/command_line_mode.cpp" line="200"/>
+        <location filename="../src/ui/main/command_line_mode.cpp" line="197"/>
         <location filename="../src/ui/main/main.cpp" line="72"/>
         <source>Cannot find the folder of the program.</source>
         <translation type="unfinished"></translation>
@@ -377,18 +163,81 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="403"/>
+        <location filename="../src/ui/main/main_window.cpp" line="393"/>
         <location filename="../src/ui/main/session_texts.cpp" line="25"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="391"/>
+        <location filename="../src/ui/main/main_window.cpp" line="381"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="392"/>
+        <location filename="../src/ui/main/main_window.cpp" line="134"/>
+        <source>Find installed mods</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="186"/>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="188"/>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="198"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
+        <source>Run game!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="199"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <source>Create shortcut for selected preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <source>Close launcher after game started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="206"/>
+        <source>Clear favorite server list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="207"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
+        <source>Show command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="208"/>
+        <source>Change preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="209"/>
+        <source>Reset default preset directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="213"/>
+        <source>Start game through...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window.cpp" line="382"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,23 +272,23 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="533"/>
+        <location filename="../src/ui/main/main_window.cpp" line="523"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="536"/>
+        <location filename="../src/ui/main/main_window.cpp" line="526"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="565"/>
+        <location filename="../src/ui/main/main_window.cpp" line="555"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="569"/>
+        <location filename="../src/ui/main/main_window.cpp" line="559"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -469,49 +318,193 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="588"/>
+        <location filename="../src/ui/main/main_window.cpp" line="578"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="588"/>
+        <location filename="../src/ui/main/main_window.cpp" line="578"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="45"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="596"/>
+        <location filename="../src/ui/main/main_window.cpp" line="586"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="610"/>
-        <location filename="../src/ui/main/main_window.cpp" line="627"/>
+        <location filename="../src/ui/main/main_window.cpp" line="600"/>
+        <location filename="../src/ui/main/main_window.cpp" line="617"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="613"/>
+        <location filename="../src/ui/main/main_window.cpp" line="603"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="639"/>
+        <location filename="../src/ui/main/main_window.cpp" line="629"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="641"/>
+        <location filename="../src/ui/main/main_window.cpp" line="631"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="668"/>
+        <location filename="../src/ui/main/main_window.cpp" line="658"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="668"/>
+        <location filename="../src/ui/main/main_window.cpp" line="658"/>
         <source>Error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="44"/>
+        <source>Presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="17"/>
+        <source>Necessary settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="18"/>
+        <source>Run options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="19"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="57"/>
+        <source>Command line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="21"/>
+        <source>morvane.exe path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
+        <source>Choose morvane.exe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="24"/>
+        <source>Game directory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <source>Choose the game directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
+        <source>Load mod:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="30"/>
+        <source>Find installed mods in game directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="31"/>
+        <source>Enable console</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="32"/>
+        <source>Fullscreen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="33"/>
+        <source>Enable cheats</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="34"/>
+        <source>Skip intro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="35"/>
+        <source>Set max FPS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="36"/>
+        <source>Maximum frames per second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="37"/>
+        <source>fps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="38"/>
+        <source>Connect to server (type IP or server name here)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="40"/>
+        <source>Save to favorites</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="41"/>
+        <source>Additional:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="46"/>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="47"/>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="48"/>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="49"/>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="52"/>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="53"/>
+        <source>Open website</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="58"/>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -523,45 +516,45 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="53"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
         <location filename="../src/ui/info/readme_viewer_layout.cpp" line="16"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="51"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="59"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="56"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="64"/>
         <source>Edit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="58"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="66"/>
         <source>Copy to clipboard</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="61"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="157"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="69"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="165"/>
         <source>Find</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="89"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
         <source>Error! %1 not found</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="89"/>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="153"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="97"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="161"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/info/readme_viewer.cpp" line="157"/>
+        <location filename="../src/ui/info/readme_viewer.cpp" line="165"/>
         <source>Find what:</source>
         <translation type="unfinished"></translation>
     </message>

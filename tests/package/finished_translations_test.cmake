@@ -12,7 +12,7 @@ else()
 endif()
 file(MAKE_DIRECTORY "${work}")
 
-set(head "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n<context>\n    <name>Form1</name>\n")
+set(head "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS version=\"2.1\" language=\"de\">\n<context>\n    <name>morvane::MainWindow</name>\n")
 set(tail "</context>\n</TS>\n")
 set(done "    <message>\n        <source>Run game!</source>\n        <translation>Spiel starten!</translation>\n    </message>\n")
 set(waiting "    <message>\n        <source>Quit</source>\n        <translation type=\"unfinished\"></translation>\n    </message>\n")

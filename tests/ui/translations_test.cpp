@@ -4,6 +4,7 @@
 // translation file holds every text the sources mark. Each secondary window
 // takes all its texts from one context of its own.
 #include "fixtures/ui_fixture.h"
+#include "forms/window_style.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
 
@@ -192,7 +193,7 @@ TEST_F(TranslationsTest, NoWindowShowsAnUntranslatedText) {
 
 // A window, its title, controls, menus and boxes, speaks from one context:
 // with only that context translated, none of its texts is left unwrapped.
-enum class SecondaryWindow { About, Readme, GameDirectory };
+enum class SecondaryWindow { Main, About, Readme, GameDirectory };
 
 struct OneContextCase {
     const char* name;
@@ -230,6 +231,17 @@ TEST_P(OneContextTest, EveryTextOfTheWindowComesFromItsOwnContext) {
     QStringList texts;
     QStringList values;
     switch (GetParam().which) {
+    case SecondaryWindow::Main:
+        texts = textsOf(window.get());
+        // The program's name, shared by every window, is its title and the
+        // title of its boxes.
+        values.push_back(window->windowTitle());
+        values.push_back(programTitle());
+        // A box of its own: Load with no preset picked.
+        prompts.calls.clear();
+        press("Command2");
+        EXPECT_FALSE(prompts.calls.empty());
+        break;
     case SecondaryWindow::About: {
         press("Command10");
         auto* about = window->findChild<QWidget*>(QStringLiteral("Form2"));
@@ -270,8 +282,9 @@ TEST_P(OneContextTest, EveryTextOfTheWindowComesFromItsOwnContext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    SecondaryWindows, OneContextTest,
-    ::testing::Values(OneContextCase{"About", SecondaryWindow::About, "morvane::AboutWindow"},
+    Windows, OneContextTest,
+    ::testing::Values(OneContextCase{"Main", SecondaryWindow::Main, "morvane::MainWindow"},
+                      OneContextCase{"About", SecondaryWindow::About, "morvane::AboutWindow"},
                       OneContextCase{"Readme", SecondaryWindow::Readme, "morvane::ReadmeViewer"},
                       OneContextCase{"GameDirectory", SecondaryWindow::GameDirectory,
                                      "morvane::GameDirectoryWindow"}),

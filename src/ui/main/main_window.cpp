@@ -131,7 +131,7 @@ void MainWindow::buildControls() {
     maxFpsBox_->setEnabled(false);
     commandLineFrame_->hide();
     commandLineView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    get("Command13")->setToolTip(QCoreApplication::translate("Form1", "Find installed mods"));
+    get("Command13")->setToolTip(tr("Find installed mods"));
 
     // "Run game!" first in the tab order, then the window from left to right.
     const char* order[] = {"Command1",  "Command7", "Command15", "Command10", "Command11", "File1",
@@ -183,12 +183,9 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildMenus() {
-    const auto translated = [](const char* text) {
-        return QCoreApplication::translate("Form1", text);
-    };
-    QMenu* file = menuBar()->addMenu(translated(QT_TRANSLATE_NOOP("Form1", "File")));
+    QMenu* file = menuBar()->addMenu(tr("File"));
     file->setObjectName(QStringLiteral("file"));
-    QMenu* options = menuBar()->addMenu(translated(QT_TRANSLATE_NOOP("Form1", "Options")));
+    QMenu* options = menuBar()->addMenu(tr("Options"));
     options->setObjectName(QStringLiteral("options"));
 
     const auto item = [this](QMenu* menu, const char* name, const QString& caption,
@@ -198,29 +195,22 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    item(file, "run", translated(QT_TRANSLATE_NOOP("Form1", "Run game!")), &MainWindow::runGame);
-    item(file, "quit", translated(QT_TRANSLATE_NOOP("Form1", "Quit")), &MainWindow::quit);
-    item(file, "shortcut",
-         translated(QT_TRANSLATE_NOOP("Form1", "Create shortcut for selected preset")),
+    item(file, "run", tr("Run game!"), &MainWindow::runGame);
+    item(file, "quit", tr("Quit"), &MainWindow::quit);
+    item(file, "shortcut", tr("Create shortcut for selected preset"),
          &MainWindow::createPresetShortcut);
     // Checkable: a trigger flips its own check mark.
-    closeAfterStartAction_ = options->addAction(
-        translated(QT_TRANSLATE_NOOP("Form1", "Close launcher after game started")));
+    closeAfterStartAction_ = options->addAction(tr("Close launcher after game started"));
     closeAfterStartAction_->setObjectName(QStringLiteral("closeif"));
     closeAfterStartAction_->setCheckable(true);
-    item(options, "clearfav", translated(QT_TRANSLATE_NOOP("Form1", "Clear favorite server list")),
-         &MainWindow::clearFavoriteList);
-    item(options, "showc", translated(QT_TRANSLATE_NOOP("Form1", "Show command line")),
-         &MainWindow::showCommandLine);
-    item(options, "changedir", translated(QT_TRANSLATE_NOOP("Form1", "Change preset directory")),
-         &MainWindow::choosePresetDirectory);
-    item(options, "ResetPRDir",
-         translated(QT_TRANSLATE_NOOP("Form1", "Reset default preset directory")),
+    item(options, "clearfav", tr("Clear favorite server list"), &MainWindow::clearFavoriteList);
+    item(options, "showc", tr("Show command line"), &MainWindow::showCommandLine);
+    item(options, "changedir", tr("Change preset directory"), &MainWindow::choosePresetDirectory);
+    item(options, "ResetPRDir", tr("Reset default preset directory"),
          &MainWindow::resetPresetDirectory);
 #ifndef _WIN32
     // Windows starts its own programs; elsewhere one may need wine.
-    item(options, "runner", translated(QT_TRANSLATE_NOOP("Form1", "Start game through...")),
-         &MainWindow::chooseRunner);
+    item(options, "runner", tr("Start game through..."), &MainWindow::chooseRunner);
 #endif
 }
 
