@@ -163,21 +163,24 @@ void Session::load(ModListing listing) {
     if (readSettings(Start::Window) && prepareScan()) {
         if (listing == ModListing::Later) {
             // The folder as the load found it, whatever the box holds by
-            // then; the read-ahead stays for the listing.
+            // then; the read-ahead stays for that listing only.
             loadScanPending_ = true;
             pendingGameDirectory_ = gameDirectory_.bytes;
-            return;
+            pendingReadAhead_ = listsReadAhead();
+        } else {
+            listMods(gameDirectory_.bytes, true, listsReadAhead());
         }
-        listMods(gameDirectory_.bytes, true);
     }
+    // Whatever comes after the load (a favourite saved, a list refreshed)
+    // reads the files as they are now.
     readAhead_ = nullptr;
 }
 
 bool Session::finishLoadScan() {
     if (!loadScanPending_) return false;
     loadScanPending_ = false;
-    listMods(std::exchange(pendingGameDirectory_, {}), true);
-    readAhead_ = nullptr;
+    listMods(std::exchange(pendingGameDirectory_, {}), true,
+             std::exchange(pendingReadAhead_, nullptr));
     return true;
 }
 
@@ -576,9 +579,9 @@ void Session::scanMods(bool quiet) {
     // A scan of its own replaces what the load left to list.
     if (loadScanPending_) {
         loadScanPending_ = false;
-        readAhead_ = nullptr;
+        pendingReadAhead_ = nullptr;
     }
-    if (prepareScan()) listMods(gameDirectory_.bytes, quiet);
+    if (prepareScan()) listMods(gameDirectory_.bytes, quiet, nullptr);
 }
 
 bool Session::prepareScan() {
@@ -599,8 +602,7 @@ bool Session::prepareScan() {
     return true;
 }
 
-void Session::listMods(const std::string& game, bool quiet) {
-    SessionReadAhead* readAhead = listsReadAhead();
+void Session::listMods(const std::string& game, bool quiet, SessionReadAhead* readAhead) {
     std::optional<NameList> ahead = readAhead ? readAhead->mods(game) : std::nullopt;
     NameList mods = ahead ? std::move(*ahead) : findMods(game);
     const std::size_t found = mods.size();

@@ -198,7 +198,8 @@ class Session {
     bool readSettings(Start start);
     // The scan up to its listing: false when it ended there (no folder).
     bool prepareScan();
-    void listMods(const std::string& gameDirectory, bool quiet);
+    // The mods of `gameDirectory`, from `readAhead` when it read that folder.
+    void listMods(const std::string& gameDirectory, bool quiet, SessionReadAhead* readAhead);
     void readExePathSetting();
     void readOtherSettingsSetting();
     void readRunnerSetting();
@@ -228,6 +229,8 @@ class Session {
     bool ended_ = false;
     bool loadScanPending_ = false;
     std::string pendingGameDirectory_;
+    // What the load read ahead, kept for its late listing alone.
+    SessionReadAhead* pendingReadAhead_ = nullptr;
 
     Text exePath_{"morvane.exe"};
     Text gameDirectory_;

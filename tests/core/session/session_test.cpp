@@ -672,5 +672,32 @@ TEST_F(SessionTest, TheReadAheadIsTakenForTheSameFoldersAndNotAfterAMessage) {
     EXPECT_EQ(ahead.asked, asked) << "used by the load only";
 }
 
+// A listing left for after the first show takes the read-ahead's mods, and
+// nothing else: a favourite saved before it reads the file as it is then.
+TEST_F(SessionTest, ALateListingTakesOnlyTheModsReadAhead) {
+    TempDir game;
+    writeBytes(game / "diskmod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    writeBytes(programDir / "favorites.lst", "\"disk1\"\r\n\"disk2\"");
+    CountingReadAhead ahead;
+    ahead.gameDir = game.str() + sep();
+    Session& s = open();
+    s.setReadAhead(&ahead);
+    s.load(ModListing::Later);
+    EXPECT_EQ(view.favorites, NameList{"ahead"});
+    // The file changed behind the list's back, so the save reads it whole.
+    writeBytes(programDir / "favorites.lst", "\"disk1\"\r\n\"disk2\"\r\n\"disk3\"");
+    s.setText(SessionText::Server, "mine");
+    s.saveFavorite();
+    EXPECT_EQ(view.favorites, (NameList{"disk1", "disk2", "disk3", "mine"}));
+    EXPECT_TRUE(s.finishLoadScan());
+    EXPECT_EQ(view.mods, NameList{"aheadmod"});
+    const int asked = ahead.asked;
+    s.scanMods(false);
+    EXPECT_EQ(view.mods, NameList{"diskmod"});
+    EXPECT_EQ(ahead.asked, asked) << "used by the load only";
+}
+
 } // namespace
 } // namespace morvane
