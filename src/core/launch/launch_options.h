@@ -12,10 +12,14 @@ inline int checkNumber(CheckState state) {
     return static_cast<int>(state);
 }
 
+// The values of a fresh start that the main window's boxes show first.
+inline constexpr const char* kDefaultExeName = "morvane.exe";
+inline constexpr const char* kDefaultMaxFps = "60";
+
 // The option set of the main window; defaults are those of a fresh start.
 // A preset holds the nine from `mod` to `server`.
 struct LaunchOptions {
-    std::string exePath = "morvane.exe";
+    std::string exePath = kDefaultExeName;
     std::string gameDirectory;
     std::string mod;
     CheckState enableConsole = CheckState::Unticked;
@@ -24,7 +28,7 @@ struct LaunchOptions {
     std::string additional;
     CheckState skipIntro = CheckState::Ticked;
     CheckState setMaxFps = CheckState::Unticked;
-    std::string maxFps = "60";
+    std::string maxFps = kDefaultMaxFps;
     std::string server;
 };
 

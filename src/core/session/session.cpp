@@ -35,6 +35,10 @@ bool isPresetPath(std::string_view name) {
 #endif
 }
 
+bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator) {
+    return shownLength > 0 && !endsWithSeparator && shownLength < kTextBoxLength;
+}
+
 Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
     : programDir_(std::move(programDir)), settingsDir_(std::move(settingsDir)),
       perUser_(settingsDir_ != programDir_), view_(view) {}
@@ -369,6 +373,11 @@ bool Session::openPresetDirectory(const std::string& directory) {
     return true;
 }
 
+void Session::refreshPresets() {
+    std::optional<NameList> names = listPresets(presetDirectory_);
+    view_.showPresets(presetDirectory_, names ? std::move(*names) : NameList());
+}
+
 void Session::showDefaultPresets() {
     const std::string home = settingsDir_ + kSeparator;
     // A per-user folder that could not be made yet is still where presets go.
@@ -590,9 +599,8 @@ bool Session::prepareScan() {
     // The ui scans a folder the code page cannot spell itself: its message
     // names the folder as typed.
     if (!gameDirectory_.spelled) return false;
-    // A full box takes no closing separator; the directory stays as it is.
     const std::string& game = gameDirectory_.bytes;
-    if (!game.empty() && !endsWithSeparator(game) &&
+    if (takesClosingSeparator(view_.shownLength(game), endsWithSeparator(game)) &&
         setWhole(SessionText::GameDirectory, game + kSeparator))
         saveOtherSettingsFile();
     if (game.empty()) {

@@ -160,6 +160,9 @@ class Session {
     bool openPresetDirectory(const std::string& directory);
     // The default preset directory, the settings folder.
     void showDefaultPresets();
+    // Lists the preset directory again as it is now; an empty list when it
+    // cannot be listed.
+    void refreshPresets();
 
     // ---- game start ----
     // The line "Show command line" shows; nothing when a text has no bytes.
@@ -232,11 +235,11 @@ class Session {
     // What the load read ahead, kept for its late listing alone.
     SessionReadAhead* pendingReadAhead_ = nullptr;
 
-    Text exePath_{"morvane.exe"};
+    Text exePath_{kDefaultExeName};
     Text gameDirectory_;
     Text mod_;
     Text additional_;
-    Text maxFps_{"60"};
+    Text maxFps_{kDefaultMaxFps};
     Text server_;
     // The command the game is started through; empty for none.
     Text runner_;
@@ -257,6 +260,10 @@ class Session {
     // the runner was cleared. Without one, no runner writes none.
     bool runnerFileFound_ = false;
 };
+
+// Whether the mod scan gives a game directory of `shownLength` characters its
+// closing separator: not an empty one, nor one that has it, nor a full box.
+bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator);
 
 // Whether a preset name given on a command line is a path rather than a
 // name of the list: it holds a separator.

@@ -7,7 +7,6 @@ namespace morvane {
 
 inline constexpr const char* kExePathFile = "exepath.set";
 inline constexpr const char* kOtherSettingsFile = "other.set";
-inline constexpr const char* kDefaultExeName = "morvane.exe";
 inline constexpr const char* kRunnerFile = "runner.set";
 
 // Every reader below refuses a file that is not the player's own with

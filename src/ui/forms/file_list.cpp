@@ -3,7 +3,6 @@
 #include "forms/name_list_model.h"
 #include "forms/text_conversion.h"
 #include "presets/preset_list.h"
-#include "storage/paths.h"
 
 namespace morvane {
 
@@ -19,28 +18,28 @@ FileList::FileList(QWidget* parent) : QListView(parent), names_(new NameListMode
     setBatchSize(2000);
 }
 
+void FileList::setNames(NameList names) {
+    names_->setNames(std::move(names));
+}
+
 bool FileList::setDirectory(const QString& directory) {
     // A folder the code page cannot spell is one the list cannot open.
     const std::optional<std::string> dir = localText(directory);
     auto names = dir ? listPresets(*dir) : std::nullopt;
     if (!names) return false;
-    setDirectory(directory, std::move(*names));
+    ownDirectory_ = *dir;
+    setNames(std::move(*names));
     return true;
 }
 
-void FileList::setDirectory(const QString& directory, NameList names) {
-    directory_ = fromLocal(withoutClosingSeparator(toLocal(directory)));
-    names_->setNames(std::move(names));
+void FileList::refresh() {
+    auto names = listPresets(ownDirectory_);
+    setNames(names ? std::move(*names) : NameList());
 }
 
 QString FileList::selectedName() const {
     const auto rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? QString() : rows.constFirst().data().toString();
-}
-
-void FileList::refresh() {
-    auto names = listPresets(toLocal(directory_));
-    names_->setNames(names ? std::move(*names) : NameList());
 }
 
 int FileList::row(const QString& name) const {

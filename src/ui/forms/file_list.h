@@ -4,13 +4,15 @@
 
 #include <QListView>
 #include <QString>
+#include <string>
 
 namespace morvane {
 
 class NameListModel;
 
-// A list of the preset files of one directory: names that match "*.lpr*",
-// sorted by name, hidden files left out.
+// A list of preset file names: names that match "*.lpr*", sorted by name,
+// hidden files left out. In the main window it shows the names the session
+// lists for its preset folder, which the session alone holds.
 // A view over the names as listed, so that a folder of a hundred thousand
 // presets costs no row object per name and lays out only the rows in sight.
 class FileList : public QListView {
@@ -18,22 +20,21 @@ class FileList : public QListView {
   public:
     explicit FileList(QWidget* parent = nullptr);
 
-    // Shows the directory; false (and the list unchanged) when it cannot be listed.
+    // Shows the names, already listed and sorted.
+    void setNames(NameList names);
+    // A list on its own lists a folder itself: false (and the list
+    // unchanged) when it cannot be listed; refresh lists it again. The main
+    // window uses neither.
     bool setDirectory(const QString& directory);
-    // The same with the names already listed (and sorted) for that directory.
-    void setDirectory(const QString& directory, NameList names);
-    // The directory shown, without a closing separator (a root keeps its own).
-    QString directory() const { return directory_; }
+    void refresh();
     // The selected file name, empty when nothing is selected.
     QString selectedName() const;
-    // Lists the directory again as it is now.
-    void refresh();
     // The row that shows `name`, or -1.
     int row(const QString& name) const;
 
   private:
     NameListModel* names_;
-    QString directory_;
+    std::string ownDirectory_;
 };
 
 } // namespace morvane

@@ -302,7 +302,7 @@ void MainWindow::showText(SessionText field, const std::string& text) {
         serverBox_->setEditText(shown);
         break;
     case SessionText::Runner:
-        runner_ = shown;
+        // No box: the input box of "Start game through..." reads the session.
         break;
     }
 }
@@ -319,8 +319,9 @@ void MainWindow::showCloseAfterStart(bool close) {
     closeAfterStartAction_->setChecked(close);
 }
 
-void MainWindow::showPresets(const std::string& directory, NameList names) {
-    presetList_->setDirectory(fromLocal(directory), std::move(names));
+void MainWindow::showPresets(const std::string&, NameList names) {
+    // The folder is the session's alone: Load, Delete and Save all read it there.
+    presetList_->setNames(std::move(names));
 }
 
 void MainWindow::showFavorites(NameList entries) {
@@ -345,13 +346,6 @@ void MainWindow::showMods(NameList mods) {
 }
 
 // ---- launch options and the command line ----
-
-LaunchOptions MainWindow::launchOptions() {
-    finishModList();
-    const std::optional<LaunchOptions> o = session_.launchOptions();
-    if (!o) throw NotLocalText();
-    return *o;
-}
 
 void MainWindow::followMaxFpsBox() {
     const CheckState value = checkValue(maxFpsCheck_);
@@ -379,10 +373,10 @@ std::optional<QString> MainWindow::previewLine() {
 void MainWindow::chooseRunner() {
     const QString answer =
         prompts_.input(this, tr("Command that starts the game, such as wine (empty: none):"),
-                       tr("Start game through"), runner_);
+                       tr("Start game through"),
+                       fromLocal(session_.text(SessionText::Runner).value_or(std::string())));
     // Cancel keeps the runner; OK on an empty field clears it.
     if (answer.isNull()) return;
-    runner_ = answer;
     session_.setText(SessionText::Runner, localText(answer));
 }
 
@@ -390,7 +384,7 @@ void MainWindow::showCommandLine() {
     finishModList();
     const std::optional<QString> shown = previewLine();
     if (!shown) {
-        message(tr("Error! Bad exe filename, or invalid values!"));
+        tell({SessionMessage::BadStart, {}});
         return;
     }
     const QString& line = *shown;
@@ -513,8 +507,8 @@ void MainWindow::scanMods() {
     modBox_->clear();
     modBox_->clearEditText();
     const QString typed = gameDirectoryBox_->text();
-    // A full box takes no closing separator. other.set keeps what it held.
-    if (!typed.endsWith(sep()) && typed.size() < gameDirectoryBox_->maxLength())
+    // other.set keeps what it held.
+    if (takesClosingSeparator(static_cast<std::size_t>(typed.size()), typed.endsWith(sep())))
         gameDirectoryBox_->setText(typed + sep());
     message(sessionText(SessionMessage::ModsFound, QString::number(0), gameDirectoryBox_->text()));
 }
@@ -526,7 +520,7 @@ void MainWindow::chooseExecutable() {
     filters += QStringLiteral(";;") + tr("All files (*)");
 #endif
     const auto chosen =
-        prompts_.openFile(this, filters, QStringLiteral("morvane.exe"), programDir_ + sep());
+        prompts_.openFile(this, filters, QString::fromLatin1(kDefaultExeName), programDir_ + sep());
     if (chosen) {
         pathBox_->setText(nativePath(*chosen));
         showPathStarts();
@@ -558,25 +552,19 @@ void MainWindow::savePreset() {
     const QString name =
         prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
     if (!name.isEmpty() && !session_.savePreset(localText(name), text)) return;
-    presetList_->refresh();
+    session_.refreshPresets();
 }
 
 void MainWindow::loadSelectedPreset() {
     finishModList();
-    // The list's names and its folder are the system's own bytes and convert.
-    if (const auto path =
-            localText(joinPath(presetList_->directory(), presetList_->selectedName())))
-        session_.applyPreset(*path);
-}
-
-bool MainWindow::loadNamedPreset(const QString& name) {
-    finishModList();
-    return morvane::loadNamedPreset(session_, name, [this](const QString& text) { message(text); });
+    // The list's names are the system's own bytes and convert.
+    if (const auto name = localText(presetList_->selectedName()))
+        session_.applyPreset(joinPath(session_.presetDirectory(), *name));
 }
 
 void MainWindow::choosePresetDirectory() {
     QString answer = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
-                                    presetList_->directory());
+                                    fromLocal(session_.presetDirectory()));
     if (answer.isEmpty()) return;
     // Kept as typed, a relative answer (on Windows also "\folder" and
     // "C:folder") would name another folder at the next start, from another
@@ -591,7 +579,7 @@ void MainWindow::resetPresetDirectory() {
 }
 
 void MainWindow::refreshPresets() {
-    presetList_->refresh();
+    session_.refreshPresets();
 }
 
 void MainWindow::deletePreset() {
@@ -599,16 +587,20 @@ void MainWindow::deletePreset() {
     if (name.isEmpty()) {
         message(tr("No file selected!"));
     } else {
-        const QString path = joinPath(presetList_->directory(), name);
-        if (prompts_.question(this, tr("Delete file? (%1)").arg(path), programTitle())) {
+        // The list's names are the system's own bytes and convert.
+        std::optional<std::string> path = localText(name);
+        if (path) path = joinPath(session_.presetDirectory(), *path);
+        const QString shown =
+            path ? fromLocal(*path) : joinPath(fromLocal(session_.presetDirectory()), name);
+        if (prompts_.question(this, tr("Delete file? (%1)").arg(shown), programTitle())) {
             try {
-                deleteFile(toLocal(path));
+                if (path) deleteFile(*path);
             } catch (const FileError&) {
                 // The list is re-read below, so a file that stayed is still shown.
             }
         }
     }
-    presetList_->refresh();
+    session_.refreshPresets();
 }
 
 void MainWindow::createPresetShortcut() {

@@ -56,19 +56,11 @@ class MainWindow : public QMainWindow, private SessionView {
     // load only.
     void setReadAhead(SessionReadAhead* readAhead) { session_.setReadAhead(readAhead); }
 
-    // The option set as the controls hold it; throws NotLocalText for text
-    // the system's code page cannot spell.
-    LaunchOptions launchOptions();
-
     // The load sequence: runs once, to its end, before the window is first
     // shown. With ModListing::Later the mod list is filled once the window
     // shows, or before anything reads or sets the mod box if that comes first.
     void load(ModListing listing = ModListing::Now);
 
-    // The preset a command line names, applied as "Load" applies the
-    // selected one: a file of the list, as listed or without ".lpr", or a
-    // path. False when it ended with a message.
-    bool loadNamedPreset(const QString& name);
     // What "Run game!" does up to the start, without closing afterwards.
     // False when it ended with its message.
     bool startGame();
@@ -148,9 +140,6 @@ class MainWindow : public QMainWindow, private SessionView {
     Session session_;
     // The session is showing its own change: the controls do not write it back.
     bool showing_ = false;
-    // The runner as typed; it has no box of its own, and the input box
-    // starts from it.
-    QString runner_;
 
     QGroupBox* runOptionsFrame_ = nullptr;
     QGroupBox* presetsFrame_ = nullptr;

@@ -1,5 +1,7 @@
 #include "main/main_window_layout.h"
 
+#include "launch/launch_options.h"
+
 #include <QtGlobal>
 #include <iterator>
 
@@ -19,7 +21,7 @@ const ControlSpec kMainWindow[] = {
     {"Frame3", K::CoveringFrame, QT_TRANSLATE_NOOP("morvane::MainWindow", "Command line"), 7440, 120, 7815, 5295, nullptr, nullptr, nullptr, nullptr},
 
     {"Label1", K::Label, QT_TRANSLATE_NOOP("morvane::MainWindow", "morvane.exe path:"), 120, 360, 1215, 255, "Frame4", "Text1", nullptr, nullptr},
-    {"Text1", K::TextBox, "morvane.exe", 1320, 360, 2535, 285, "Frame4", nullptr, nullptr, nullptr},
+    {"Text1", K::TextBox, kDefaultExeName, 1320, 360, 2535, 285, "Frame4", nullptr, nullptr, nullptr},
     {"Command12", K::Button, QT_TRANSLATE_NOOP("morvane::MainWindow", "..."), 3960, 360, 375, 255, "Frame4", nullptr, QT_TRANSLATE_NOOP("morvane::MainWindow", "Choose morvane.exe"), nullptr},
     {"Label6", K::Label, QT_TRANSLATE_NOOP("morvane::MainWindow", "Game directory:"), 120, 720, 1335, 255, "Frame4", "Text5", nullptr, nullptr},
     {"Text5", K::TextBox, "", 1320, 720, 2535, 285, "Frame4", nullptr, nullptr, nullptr},
@@ -33,7 +35,7 @@ const ControlSpec kMainWindow[] = {
     {"Check3", K::Check, QT_TRANSLATE_NOOP("morvane::MainWindow", "Enable cheats"), 120, 1680, 3855, 255, "Frame1", nullptr, nullptr, nullptr},
     {"Check4", K::Check, QT_TRANSLATE_NOOP("morvane::MainWindow", "Skip intro"), 120, 2040, 3855, 255, "Frame1", nullptr, nullptr, nullptr},
     {"Check5", K::Check, QT_TRANSLATE_NOOP("morvane::MainWindow", "Set max FPS:"), 120, 2400, 2295, 255, "Frame1", nullptr, nullptr, nullptr},
-    {"Text3", K::TextBox, "60", 2760, 2400, 375, 285, "Frame1", nullptr, QT_TRANSLATE_NOOP("morvane::MainWindow", "Maximum frames per second"), nullptr},
+    {"Text3", K::TextBox, kDefaultMaxFps, 2760, 2400, 375, 285, "Frame1", nullptr, QT_TRANSLATE_NOOP("morvane::MainWindow", "Maximum frames per second"), nullptr},
     {"Label3", K::Label, QT_TRANSLATE_NOOP("morvane::MainWindow", "fps"), 3120, 2400, 495, 255, "Frame1", "Text3", nullptr, nullptr},
     {"Label4", K::Label, QT_TRANSLATE_NOOP("morvane::MainWindow", "Connect to server (type IP or server name here)"), 120, 2760, 3855, 255, "Frame1", "Combo2", nullptr, nullptr},
     {"Combo2", K::Combo, "", 120, 3000, 2415, 315, "Frame1", nullptr, nullptr, nullptr},

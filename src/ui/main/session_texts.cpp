@@ -94,13 +94,14 @@ bool loadNamedPreset(Session& session, const QString& name,
         return session.loadNamedPreset(*local);
     // No file has that name: a path fails as one that cannot be read, a
     // name as one the list does not hold.
-    bool isPath = name.contains(QChar::fromLatin1(kSeparator));
-#ifdef _WIN32
-    isPath = isPath || name.contains(QLatin1Char('/'));
-#endif
-    message(
-        isPath ? sessionText({SessionMessage::PresetNotLoaded, {}})
-               : sessionText(SessionMessage::NoPreset, name, fromLocal(session.presetDirectory())));
+    // The separators are ASCII: every other character stands in as '?'.
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(name.size()));
+    for (const QChar c : name)
+        ascii += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+    message(isPresetPath(ascii) ? sessionText({SessionMessage::PresetNotLoaded, {}})
+                                : sessionText(SessionMessage::NoPreset, name,
+                                              fromLocal(session.presetDirectory())));
     return false;
 }
 

@@ -4,6 +4,9 @@
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/text_conversion.h"
+#include "main/session_texts.h"
+#include "session/session.h"
+#include "storage/paths.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -22,6 +25,10 @@ QString unspellable() {
 #else
     return u"d"_qs + QChar(0xD800);
 #endif
+}
+
+QString sep() {
+    return QString(QChar::fromLatin1(kSeparator));
 }
 
 // What the system's lossy conversion made of it: the other file it named.
@@ -137,15 +144,39 @@ TEST_F(CodePageTextTest, DirectoryAndPresetNamesSpelledSoNameNothing) {
     prompts.inputAnswers = {joinPath(dir(), unspellable())};
     press("Command4");
     EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
-    EXPECT_EQ(get<FileList>("File1")->directory(), dir());
+    EXPECT_EQ(shownPresetDirectory(), dir());
+}
 
-    prompts.calls.clear();
-    EXPECT_FALSE(window->loadNamedPreset(joinPath(dir(), unspellable() + u".lpr"_qs)));
-    EXPECT_EQ(prompts.messages(), QStringList{"Error while loading preset!"});
-    prompts.calls.clear();
-    EXPECT_FALSE(window->loadNamedPreset(unspellable()));
-    EXPECT_EQ(prompts.messages(),
-              QStringList{QStringLiteral("No preset %1 in %2").arg(unspellable(), dir())});
+// The session a command line's preset is named to, with its preset list.
+class ListedPresets : public SessionView {
+  public:
+    void tell(const SessionNote& note) override { told.push_back(note.message); }
+    bool ask(SessionQuestion) override { return false; }
+    std::size_t shownLength(std::string_view text) const override {
+        return morvane::shownLength(text);
+    }
+    bool listsPreset(std::string_view) const override { return false; }
+    void showPresets(const std::string&, NameList) override {}
+    std::vector<SessionMessage> told;
+};
+
+TEST_F(CodePageTextTest, PresetNamedSoOnACommandLineNamesNothing) {
+    ListedPresets view;
+    Session session(programDir.str(), programDir.str(), view);
+    session.showDefaultPresets();
+    QStringList shown;
+    const auto message = [&](const QString& text) { shown.push_back(text); };
+    // A path, with a separator after the character that has no bytes too.
+    for (const QString& path :
+         {joinPath(dir(), unspellable() + u".lpr"_qs), unspellable() + sep() + u"a.lpr"_qs}) {
+        shown.clear();
+        EXPECT_FALSE(loadNamedPreset(session, path, message));
+        EXPECT_EQ(shown, QStringList{"Error while loading preset!"}) << path.toStdString();
+    }
+    shown.clear();
+    EXPECT_FALSE(loadNamedPreset(session, unspellable(), message));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("No preset %1 in %2").arg(unspellable(), dir())});
+    EXPECT_TRUE(view.told.empty());
 }
 
 } // namespace

@@ -308,7 +308,7 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
     const auto state = [this] {
         return QStringList{text("Text1")->text(),
                            text("Text5")->text(),
-                           get<FileList>("File1")->directory(),
+                           shownPresetDirectory(),
                            items("File1").join('|'),
                            items("Combo1").join('|'),
                            items("Combo2").join('|'),

@@ -133,17 +133,12 @@ TEST_F(MainWindowTest, WhatIsTypedIsWhatThePreviewPresetsAndTheWayOutTake) {
 
 TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
     open(false);
-    const LaunchOptions o = window->launchOptions();
-    EXPECT_EQ(o.exePath, "morvane.exe");
-    EXPECT_EQ(o.mod, "");
-    EXPECT_EQ(o.enableConsole, CheckState::Unticked);
-    EXPECT_EQ(o.fullscreen, CheckState::Ticked);
-    EXPECT_EQ(o.enableCheats, CheckState::Ticked);
-    EXPECT_EQ(o.additional, "");
-    EXPECT_EQ(o.skipIntro, CheckState::Ticked);
-    EXPECT_EQ(o.setMaxFps, CheckState::Unticked);
-    EXPECT_EQ(o.maxFps, "60");
-    EXPECT_EQ(o.server, "");
+    EXPECT_EQ(text("Text1")->text(), "morvane.exe");
+    EXPECT_EQ(text("Text3")->text(), "60");
+    // What the session holds, as a player sees it: the preview starts the
+    // executable the box shows, and a preset saved after a load that found
+    // no files has every other value.
+    EXPECT_TRUE(shownCommandLine().startsWith("morvane.exe")) << shownCommandLine().toStdString();
     EXPECT_FALSE(text("Text3")->isEnabled());
     EXPECT_TRUE(get<QPlainTextEdit>("Text4")->isReadOnly());
     EXPECT_TRUE(get("Frame3")->isHidden());
@@ -151,6 +146,11 @@ TEST_F(MainWindowTest, InitialStatesAreTheFreshStartOptions) {
     EXPECT_TRUE(combo("Combo2")->isEditable());
     EXPECT_EQ(action("closeif")->isChecked(), false);
     EXPECT_EQ(window->windowTitle(), "Morvane Launcher") << "the version comes with the load";
+    window->load();
+    prompts.inputAnswers = {"fresh"};
+    press("Command3");
+    EXPECT_EQ(file("fresh.lpr"), "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"\"\r\n\"0\"\r\n"
+                                 "\"1\"\r\n\"\"\r\n\"1\"\r\n\"1\"\r\n\"0\"\r\n\"60\"\r\n\"\"");
 }
 
 TEST_F(MainWindowTest, MenuBarHoldsEveryItemUnchecked) {

@@ -177,7 +177,7 @@ TEST_F(PermissionsTest, UnlistablePresetDirectoryIsRefused) {
     prompts.inputAnswers.push_back(q(presets / "locked"));
     get<QAbstractButton>("Command4")->click();
     EXPECT_EQ(prompts.messages(), QStringList{"Invalid directory!"});
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(programDir.str()));
+    EXPECT_EQ(shownPresetDirectory(), q(programDir.str()));
     setMode(presets / "locked", 0755);
 }
 

@@ -341,7 +341,7 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
     EXPECT_EQ(prompts.calls.back().title, "Set directory");
     EXPECT_EQ(prompts.calls.back().answer, q(programDir.str()));
     EXPECT_EQ(items("File1"), QStringList{"o.lpr"});
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(other.str()));
+    EXPECT_EQ(shownPresetDirectory(), q(other.str()));
 
     // OK on the pre-filled answer leaves the list as it was.
     prompts.inputAnswers = {q(other.str())};
@@ -367,6 +367,48 @@ TEST_F(PresetsTest, SetDirectoryResetAndRefresh) {
 
     action("ResetPRDir")->trigger();
     EXPECT_EQ(items("File1"), QStringList{"home.lpr"});
+}
+
+// The preset folder has one holder: after "Set directory" (answered with a
+// closing separator) Load, Delete, Save, Refresh and other.set all name the
+// new folder, never the one the list showed before, though both hold a file
+// of the same name.
+TEST_F(PresetsTest, SetDirectoryMovesLoadDeleteSaveAndOtherSetAlike) {
+    TempDir other;
+    writeBytes(programDir / "same.lpr", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"homemod\"");
+    writeBytes(other / "same.lpr", kPreset);
+    writeBytes(other / "gone.lpr", "x");
+    prompts.inputAnswers = {q(other.str()) + nativeSep()};
+    press("Command4");
+    ASSERT_EQ(items("File1"), (QStringList{"gone.lpr", "same.lpr"}));
+
+    select("same.lpr");
+    press("Command2");
+    EXPECT_EQ(combo("Combo1")->currentText(), "mymod");
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+
+    prompts.inputAnswers = {"new"};
+    press("Command3");
+    EXPECT_TRUE(exists(other / "new.lpr"));
+    EXPECT_FALSE(exists(programDir / "new.lpr"));
+    EXPECT_EQ(items("File1"), (QStringList{"gone.lpr", "new.lpr", "same.lpr"}));
+
+    select("same.lpr");
+    prompts.questionAnswers = {true};
+    press("Command6");
+    EXPECT_EQ(prompts.calls.back().text,
+              "Delete file? (" + q(other.str()) + nativeSep() + "same.lpr)");
+    EXPECT_FALSE(exists(other / "same.lpr"));
+    EXPECT_TRUE(exists(programDir / "same.lpr"));
+    EXPECT_EQ(items("File1"), (QStringList{"gone.lpr", "new.lpr"}));
+
+    std::filesystem::remove(other / "gone.lpr");
+    press("Command5");
+    EXPECT_EQ(items("File1"), QStringList{"new.lpr"});
+    EXPECT_EQ(shownPresetDirectory(), q(other.str()));
+
+    action("quit")->trigger();
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + other.str() + "\"");
 }
 
 TEST_F(PresetsTest, DeleteAsksAndAlwaysReReadsTheList) {
@@ -413,7 +455,7 @@ TEST_F(PresetsTest, RelativeDirectoryAnswerIsKeptWithTheWorkingDirectory) {
     prompts.inputAnswers = {"rel"};
     get<QAbstractButton>("Command4")->click();
     EXPECT_EQ(items("File1"), QStringList{"r.lpr"});
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(work / "rel"));
+    EXPECT_EQ(shownPresetDirectory(), q(work / "rel"));
     action("quit")->trigger();
     EXPECT_EQ(file("other.set").substr(file("other.set").rfind("\r\n")),
               "\r\n\"" + (work / "rel") + "\"");
@@ -442,7 +484,7 @@ TEST_F(PresetsTest, DriveRelativeDirectoryAnswersAreKeptWithTheirDrive) {
         prompts.inputAnswers = {answer};
         press("Command4");
         EXPECT_EQ(items("File1"), QStringList{"r.lpr"}) << answer.toStdString();
-        EXPECT_EQ(get<FileList>("File1")->directory().toStdString(), full);
+        EXPECT_EQ(shownPresetDirectory().toStdString(), full);
     }
     EXPECT_EQ(prompts.messages(), QStringList{});
     action("quit")->trigger();

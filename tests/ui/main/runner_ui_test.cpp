@@ -83,6 +83,30 @@ TEST_F(RunnerTest, LastOptionAsksForTheRunnerWhichGoesFirstAndIsKeptInRunnerSet)
     EXPECT_EQ(shownCommandLine(), "fake-wine --debug \"x y\" " + q(game) + kFresh);
 }
 
+// The runner has one holder: what runner.set gave, and then what the input
+// box took, is what the box offers again, what the start runs and what
+// runner.set gets.
+TEST_F(RunnerTest, TheRunnerTheBoxOffersIsTheOneStartedAndWritten) {
+    writeBytes(programDir / "runner.set", "fake-wine --first");
+    open();
+    action("runner")->trigger(); // cancelled
+    ASSERT_FALSE(prompts.calls.empty());
+    EXPECT_EQ(prompts.calls.back().answer, "fake-wine --first");
+
+    prompts.inputAnswers = {"fake-wine --second"};
+    action("runner")->trigger();
+    action("runner")->trigger(); // cancelled
+    EXPECT_EQ(prompts.calls.back().answer, "fake-wine --second");
+
+    press("Command1");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_FALSE(runs[0].args.empty());
+    EXPECT_EQ(runs[0].args[0], "--second");
+    action("quit")->trigger();
+    EXPECT_EQ(file("runner.set"), "fake-wine --second");
+}
+
 TEST_F(RunnerTest, AnEmptyAnswerClearsTheRunner) {
     writeBytes(programDir / "runner.set", "fake-wine");
     open();

@@ -35,7 +35,7 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
     EXPECT_EQ(std::filesystem::status(settingsDir).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
 #endif
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
+    EXPECT_EQ(shownPresetDirectory(), q(settingsDir));
 
     combo("Combo2")->setEditText("srv");
     press("Command9");
@@ -66,7 +66,7 @@ TEST_F(SettingsFolderTest, EveryFileGoesToThePerUserFolderMadeOnTheFirstWrite) {
     open();
     EXPECT_EQ(text("Text1")->text(), program + nativeSep() + "morvane.exe");
     EXPECT_EQ(items("Combo2"), QStringList{"srv"});
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
+    EXPECT_EQ(shownPresetDirectory(), q(settingsDir));
     EXPECT_EQ(items("File1"), QStringList{"p.lpr"});
     EXPECT_EQ(prompts.messages(), QStringList{"Game path not set!"});
 #ifndef _WIN32
@@ -83,9 +83,9 @@ TEST_F(SettingsFolderTest, ResetPresetDirectoryGoesToTheSettingsFolder) {
     open();
     prompts.inputAnswers = {q(presets.str())};
     press("Command4");
-    ASSERT_EQ(get<FileList>("File1")->directory(), q(presets.str()));
+    ASSERT_EQ(shownPresetDirectory(), q(presets.str()));
     action("ResetPRDir")->trigger();
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
+    EXPECT_EQ(shownPresetDirectory(), q(settingsDir));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(SettingsFolderTest, PresetSavedIntoASettingsFolderNotMadeYetMakesIt) {
     writeBytes(base / "config", "a file where the folder's parent should be");
     open();
     EXPECT_FALSE(exists(settingsDir));
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
+    EXPECT_EQ(shownPresetDirectory(), q(settingsDir));
     std::filesystem::remove(base / "config");
     prompts.inputAnswers = {"p"};
     press("Command3");
@@ -124,7 +124,7 @@ TEST_F(SettingsFolderTest, ReadingAheadReadsTheSettingsFolder) {
         window->load();
     }
     EXPECT_EQ(items("Combo2"), (QStringList{"srv1", "srv2"}));
-    EXPECT_EQ(get<FileList>("File1")->directory(), q(settingsDir));
+    EXPECT_EQ(shownPresetDirectory(), q(settingsDir));
     EXPECT_EQ(items("File1"), QStringList{"a.lpr"});
     EXPECT_FALSE(exists(stale));
 }
