@@ -116,6 +116,24 @@ TEST_F(CodePageTextTest, RunGameAndThePreviewRefuseAGamePathSpelledSo) {
     EXPECT_TRUE(recorder.collect().empty());
 }
 
+// The scan's closing separator for a folder spelled so, by the session's
+// rule: one short of a full box takes it, a full box does not.
+TEST_F(CodePageTextTest, ScanGivesAFolderSpelledSoItsSeparatorUnlessTheBoxIsFull) {
+    const QString start = joinPath(dir(), unspellable());
+    for (const int room : {1, 0}) {
+        const QString typed =
+            start + QString(static_cast<qsizetype>(kTextBoxLength) - start.size() - room, u'g');
+        paste("Text5", typed);
+        prompts.calls.clear();
+        press("Command13");
+        const QString after = room ? typed + QChar::fromLatin1(kSeparator) : typed;
+        EXPECT_EQ(get<QLineEdit>("Text5")->text(), after) << "room " << room;
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("0 folders found in %1 directory").arg(after)});
+    }
+    EXPECT_EQ(file("other.set"), other);
+}
+
 TEST_F(CodePageTextTest, FilesWrittenWithoutAMessageKeepWhatTheyHeld) {
     // The scan adds its closing separator and writes other.set.
     paste("Text5", joinPath(dir(), unspellable()));
