@@ -16,6 +16,7 @@
 #include "forms/file_list.h"
 #include "forms/fonts.h"
 #include "main/main_window_layout.h"
+#include "presets/preset_list.h"
 #include "storage/name_order.h"
 
 #include <QApplication>
@@ -101,14 +102,21 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
+// What the main window does to show a folder: the core lists it, the list
+// takes the names.
+bool showFolder(morvane::FileList& list, const fs::path& dir) {
+    auto names = morvane::listPresets(dir.string());
+    if (!names) return false;
+    list.setNames(std::move(*names));
+    return true;
+}
+
 void fillAndShow(const fs::path& dir, int presets, int runs) {
-    const QString qdir = QString::fromStdString(dir.string());
     const QSize size = launcherListSize();
     // The two must show the same names in the same order.
     {
         morvane::FileList list;
-        if (!list.setDirectory(qdir))
-            throw std::runtime_error("the list did not take the directory");
+        if (!showFolder(list, dir)) throw std::runtime_error("the list did not take the directory");
         const QStringList names = readNames(dir.string());
         if (list.model()->rowCount() != presets || itemsOf(list) != names)
             throw std::runtime_error("the list and the readdir floor disagree on the presets");
@@ -121,7 +129,7 @@ void fillAndShow(const fs::path& dir, int presets, int runs) {
             list->resize(size);
             settle();
             const auto start = Clock::now();
-            if (!list->setDirectory(qdir)) throw std::runtime_error("setDirectory failed");
+            if (!showFolder(*list, dir)) throw std::runtime_error("the folder was not listed");
             list->show();
             const double ms = msBetween(start, waitForPaint(*list));
             list.reset();
@@ -144,7 +152,7 @@ void fillAndShow(const fs::path& dir, int presets, int runs) {
             return ms;
         });
     std::printf("preset list filled, shown and painted: %d presets and 5 other files\n", presets);
-    printComparison("FileList::setDirectory + show", launcher, "readdir + QListView (floor)", plain,
+    printComparison("listPresets + FileList + show", launcher, "readdir + QListView (floor)", plain,
                     "FileList / floor", 0);
     std::printf("\n");
     std::fflush(stdout);
@@ -153,11 +161,10 @@ void fillAndShow(const fs::path& dir, int presets, int runs) {
 }
 
 void refresh(const fs::path& dir, int presets, int runs) {
-    const QString qdir = QString::fromStdString(dir.string());
     const QSize size = launcherListSize();
     LauncherList list;
     list.resize(size);
-    if (!list.setDirectory(qdir)) throw std::runtime_error("setDirectory failed");
+    if (!showFolder(list, dir)) throw std::runtime_error("the folder was not listed");
     list.show();
     waitForPaint(list);
     PlainList view;
@@ -176,7 +183,7 @@ void refresh(const fs::path& dir, int presets, int runs) {
             settle();
             list.painted.reset();
             const auto start = Clock::now();
-            list.refresh();
+            showFolder(list, dir);
             const double ms = msBetween(start, waitForPaint(list));
             if (list.model()->rowCount() != presets)
                 throw std::runtime_error("refresh lost presets");

@@ -1,8 +1,6 @@
 #include "forms/file_list.h"
 
 #include "forms/name_list_model.h"
-#include "forms/text_conversion.h"
-#include "presets/preset_list.h"
 
 namespace morvane {
 
@@ -20,21 +18,6 @@ FileList::FileList(QWidget* parent) : QListView(parent), names_(new NameListMode
 
 void FileList::setNames(NameList names) {
     names_->setNames(std::move(names));
-}
-
-bool FileList::setDirectory(const QString& directory) {
-    // A folder the code page cannot spell is one the list cannot open.
-    const std::optional<std::string> dir = localText(directory);
-    auto names = dir ? listPresets(*dir) : std::nullopt;
-    if (!names) return false;
-    ownDirectory_ = *dir;
-    setNames(std::move(*names));
-    return true;
-}
-
-void FileList::refresh() {
-    auto names = listPresets(ownDirectory_);
-    setNames(names ? std::move(*names) : NameList());
 }
 
 QString FileList::selectedName() const {

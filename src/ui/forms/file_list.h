@@ -22,11 +22,6 @@ class FileList : public QListView {
 
     // Shows the names, already listed and sorted.
     void setNames(NameList names);
-    // A list on its own lists a folder itself: false (and the list
-    // unchanged) when it cannot be listed; refresh lists it again. The main
-    // window uses neither.
-    bool setDirectory(const QString& directory);
-    void refresh();
     // The selected file name, empty when nothing is selected.
     QString selectedName() const;
     // The row that shows `name`, or -1.
@@ -34,7 +29,6 @@ class FileList : public QListView {
 
   private:
     NameListModel* names_;
-    std::string ownDirectory_;
 };
 
 } // namespace morvane
