@@ -32,23 +32,20 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 
 } // namespace
 
-// The readings take as few threads as pay (kReadAheadThreads), and none on
-// a single processor, where each reading is done when the load sequence asks
-// for it. The readers take the longest first, the mod scan: a reading no
-// reader has begun when the load sequence asks for it runs on the window's
-// thread, which would only wait otherwise. On two processors the one reader
-// scans the mods while the window's thread reads the favourites and presets.
+// The readings take as few threads as pay (kReadAheadThreads), each taking
+// the next reading in the order the load sequence asks, and none on a single
+// processor, where each reading is done when the load sequence asks for it.
 // The mod scan adds threads of its own only where processors are left.
 StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
                                    const std::string& readFallback) {
     const unsigned spare = spareProcessors();
     const auto launch = spare > 0 ? std::launch::async : std::launch::deferred;
     const unsigned readers = std::min(spare, kReadAheadThreads);
-    std::vector<std::shared_ptr<Job>> jobs;
+    std::vector<std::function<void()>> jobs;
     // Each reading is a task whose future the load sequence takes; a deferred
     // one runs on the thread that asks.
     const auto add = [&]<typename Task>(std::future<std::invoke_result_t<Task>>& future,
-                                        std::shared_ptr<Job>* claim, Task task) {
+                                        Task task) {
         if (launch == std::launch::deferred) {
             future = std::async(std::launch::deferred, std::move(task));
             return;
@@ -56,21 +53,18 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
         auto packaged =
             std::make_shared<std::packaged_task<std::invoke_result_t<Task>()>>(std::move(task));
         future = packaged->get_future();
-        auto job = std::make_shared<Job>();
-        job->run = [packaged] { (*packaged)(); };
-        if (claim) *claim = job;
-        jobs.push_back(std::move(job));
+        jobs.push_back([packaged] { (*packaged)(); });
     };
-    const auto readFavorites = [settingsDir, readFallback] {
+    add(favorites_, [settingsDir, readFallback] {
         return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
-    };
+    });
     const OtherSettingsRead stored =
         storedSettings(directoryToRead(settingsDir, readFallback, kOtherSettingsFile));
     // The list goes to the stored directory when it can be listed, else to
     // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
     // folder of a hundred thousand presets is read once.
-    const auto listPresetDirectory = [settingsDir, dir = stored.presetDirectory] {
+    add(presets_, [settingsDir, dir = stored.presetDirectory] {
         Listed out;
         NameList temporaries;
         std::string listed = dir;
@@ -86,13 +80,13 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
             out.listed = true;
         }
         return out;
-    };
+    });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
     // The scan's own threads, with the readers, leave the window's thread its processor.
     const unsigned scanThreads = std::clamp(spare + 1 - std::max(readers, 1u), 1u, kModScanThreads);
-    add(mods_, &modsJob_, [game, scanThreads] {
+    add(mods_, [game, scanThreads] {
         Listed out;
         if (game.empty()) return out;
         out.directory = game;
@@ -100,17 +94,16 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
         out.listed = true;
         return out;
     });
-    add(presets_, &presetsJob_, listPresetDirectory);
-    add(favorites_, &favoritesJob_, readFavorites);
     // The settings folder, when the list is elsewhere; last, as nothing waits for it.
     if (!stored.presetDirectory.empty() &&
         withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
-        add(cleanup_, nullptr, [settingsDir] { removeStaleTemporaries(settingsDir); });
-    // Each reader takes the next job no one has taken.
-    const auto shared = std::make_shared<std::vector<std::shared_ptr<Job>>>(std::move(jobs));
-    const auto read = [shared] {
-        for (const std::shared_ptr<Job>& job : *shared)
-            if (!job->taken.exchange(true)) job->run();
+        add(cleanup_, [settingsDir] { removeStaleTemporaries(settingsDir); });
+    // Each reader takes the next job, in the order the load sequence asks.
+    const auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(jobs));
+    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    const auto read = [shared, next] {
+        for (std::size_t k; (k = (*next)++) < shared->size();)
+            (*shared)[k]();
     };
     readers_.reserve(readers);
     for (unsigned r = 0; r < readers && r < shared->size(); ++r) {
@@ -136,17 +129,11 @@ StartupReadAhead::~StartupReadAhead() {
     if (cleanup_.valid()) cleanup_.wait();
 }
 
-void StartupReadAhead::runUnlessTaken(const std::shared_ptr<Job>& job) {
-    if (job && !job->taken.exchange(true)) job->run();
-}
-
 // A thread that ran out of memory hands on nothing: the load sequence reads
 // for itself what it needs.
 FavoritesSnapshot StartupReadAhead::favorites() {
     try {
-        if (!favorites_.valid()) return {};
-        runUnlessTaken(favoritesJob_);
-        return favorites_.get();
+        return favorites_.valid() ? favorites_.get() : FavoritesSnapshot{};
     } catch (const std::bad_alloc&) {
         return {}; // as a file that cannot be read: no entry, never appended to
     }
@@ -156,7 +143,6 @@ std::optional<NameList> StartupReadAhead::presets(const std::string& directory) 
     if (!presets_.valid()) return std::nullopt;
     Listed got;
     try {
-        runUnlessTaken(presetsJob_);
         got = presets_.get();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -169,7 +155,6 @@ std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory)
     if (!mods_.valid()) return std::nullopt;
     Listed got;
     try {
-        runUnlessTaken(modsJob_);
         got = mods_.get();
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -4,10 +4,7 @@
 #include "session/session.h"
 #include "storage/name_list.h"
 
-#include <atomic>
-#include <functional>
 #include <future>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -50,16 +47,6 @@ class StartupReadAhead final : public SessionReadAhead {
         NameList names;
         bool listed = false;
     };
-    // A reading a reader or the window's thread runs, whichever takes it first.
-    struct Job {
-        std::atomic<bool> taken{false};
-        std::function<void()> run;
-    };
-    // Runs `job` on the calling thread unless a reader has taken it.
-    static void runUnlessTaken(const std::shared_ptr<Job>& job);
-    std::shared_ptr<Job> favoritesJob_;
-    std::shared_ptr<Job> presetsJob_;
-    std::shared_ptr<Job> modsJob_;
     std::future<FavoritesSnapshot> favorites_;
     std::future<Listed> presets_;
     std::future<Listed> mods_;
