@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif defined(__linux__)
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -87,9 +88,13 @@ bool OpenDirectory::forEachEntryIn(std::string_view name, const EntryVisit& visi
     return isOpen() && morvane::forEachEntry(childPath(path_, name), visit);
 }
 
-#else
+#elif defined(__linux__)
 
 namespace {
+
+struct FdClose {
+    void operator()(const int* fd) const { ::close(*fd); }
+};
 
 // Not blocking: nothing in a directory's place can stall the open.
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
@@ -114,30 +119,37 @@ bool visitEntry(int dfd, const char* name, unsigned char type, const EntryVisit&
     return visit(e);
 }
 
-struct DirClose {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-// The listing of the directory open as `fd`, which it closes.
-bool listOpen(int fd, ReadEntryFunction readEntry, const EntryVisit& visit) {
+// The listing of the directory open as `fd`, which it closes. The records
+// are read straight from the descriptor: no DIR around it, which would cost
+// an fstat and two fcntl for each folder of the mod scan.
+bool listOpen(int fd, ReadEntriesFunction readEntries, const EntryVisit& visit) {
     if (fd < 0) return false;
-    DIR* const opened = ::fdopendir(fd);
-    if (!opened) {
-        ::close(fd);
-        return false;
-    }
-    const std::unique_ptr<DIR, DirClose> dir(opened);
+    const std::unique_ptr<int, FdClose> closing(&fd);
+    // Room for a few hundred names per call; a small folder takes one.
+    alignas(8) char buffer[16 * 1024];
     for (;;) {
-        // readdir tells the end and a failure apart only by errno.
-        errno = 0;
-        const dirent* d = readEntry(dir.get());
-        if (!d) return errno == 0;
-        if (!visitEntry(fd, d->d_name, d->d_type, visit)) return true;
+        const long got = readEntries(fd, buffer, sizeof buffer);
+        if (got == 0) return true;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        for (long at = 0; at < got;) {
+            // Each record: 8-byte inode, 8-byte offset, 2-byte length, 1-byte
+            // type, then the name with its 0.
+            const char* record = buffer + at;
+            unsigned short length = 0;
+            std::memcpy(&length, record + 16, sizeof length);
+            if (length < 20 || length > got - at) return false; // not a record
+            const auto type = static_cast<unsigned char>(record[18]);
+            if (!visitEntry(fd, record + 19, type, visit)) return true;
+            at += length;
+        }
     }
 }
 
-dirent* readEntry(DIR* dir) {
-    return ::readdir(dir);
+long readEntries(int fd, void* buffer, std::size_t size) {
+    return static_cast<long>(::getdents64(fd, buffer, size));
 }
 
 } // namespace
@@ -151,14 +163,14 @@ std::size_t listingSizeHint(const std::string& directory) {
         std::min<std::uintmax_t>(static_cast<std::uintmax_t>(st.st_size), kMost));
 }
 
-bool forEachEntryThrough(const std::string& directory, ReadEntryFunction read,
+bool forEachEntryThrough(const std::string& directory, ReadEntriesFunction read,
                          const EntryVisit& visit) {
     if (directory.empty()) return false;
     return listOpen(::open(directory.c_str(), kOpenFlags), read, visit);
 }
 
 bool forEachEntry(const std::string& directory, const EntryVisit& visit) {
-    return forEachEntryThrough(directory, &readEntry, visit);
+    return forEachEntryThrough(directory, &readEntries, visit);
 }
 
 OpenDirectory::OpenDirectory(const std::string& directory)
@@ -173,14 +185,16 @@ bool OpenDirectory::isOpen() const {
 }
 
 bool OpenDirectory::forEachEntry(const EntryVisit& visit) const {
-    return isOpen() && listOpen(::openat(fd_, ".", kOpenFlags), &readEntry, visit);
+    return isOpen() && listOpen(::openat(fd_, ".", kOpenFlags), &readEntries, visit);
 }
 
 bool OpenDirectory::forEachEntryIn(std::string_view name, const EntryVisit& visit) const {
     return isOpen() &&
-           listOpen(::openat(fd_, std::string(name).c_str(), kOpenFlags), &readEntry, visit);
+           listOpen(::openat(fd_, std::string(name).c_str(), kOpenFlags), &readEntries, visit);
 }
 
+#else
+#error "directories are listed by the wide find API on Windows and getdents64 on Linux"
 #endif
 
 } // namespace morvane

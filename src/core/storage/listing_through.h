@@ -8,7 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <dirent.h>
+#include <cstddef>
 #endif
 
 namespace morvane {
@@ -19,9 +19,11 @@ using FindNextFunction = decltype(&FindNextFileW);
 bool forEachEntryThrough(const std::string& directory, FindNextFunction findNext,
                          const EntryVisit& visit);
 #else
-using ReadEntryFunction = dirent* (*)(DIR*);
-// forEachEntry, calling `readEntry` where it calls readdir.
-bool forEachEntryThrough(const std::string& directory, ReadEntryFunction readEntry,
+// Reads the next records of the directory open as `fd` into `buffer`, as
+// getdents64 does: the bytes read, 0 at the end, -1 with errno on failure.
+using ReadEntriesFunction = long (*)(int fd, void* buffer, std::size_t size);
+// forEachEntry, calling `readEntries` where it calls getdents64.
+bool forEachEntryThrough(const std::string& directory, ReadEntriesFunction readEntries,
                          const EntryVisit& visit);
 #endif
 

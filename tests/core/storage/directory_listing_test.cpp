@@ -7,12 +7,17 @@
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
 #include <string>
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -137,10 +142,12 @@ class FaultyReading : public testing::TestWithParam<Fault> {
         return FALSE;
     }
 #else
-    static dirent* readEntry(DIR* dir) {
-        if (left-- > 0) return ::readdir(dir);
+    // One record per call, so that `left` counts entries as on Windows:
+    // "entryNN" takes 32 bytes, "." and ".." 24 each.
+    static long readEntries(int fd, void* buffer, std::size_t size) {
+        if (left-- > 0) return ::getdents64(fd, buffer, std::min<std::size_t>(size, 32));
         errno = error;
-        return nullptr;
+        return error == 0 ? 0 : -1;
     }
 #endif
     bool listThrough(const std::string& directory, std::size_t& visited) {
@@ -151,7 +158,7 @@ class FaultyReading : public testing::TestWithParam<Fault> {
 #ifdef _WIN32
         return forEachEntryThrough(directory, &findNext, count);
 #else
-        return forEachEntryThrough(directory, &readEntry, count);
+        return forEachEntryThrough(directory, &readEntries, count);
 #endif
     }
 };
@@ -186,6 +193,85 @@ INSTANTIATE_TEST_SUITE_P(Listing, FaultyReading,
                          [](const testing::TestParamInfo<Fault>& info) {
                              return std::string(info.param.name);
                          });
+
+#ifndef _WIN32
+// The listing's own reading of the records getdents64 gives, through a seam
+// that hands on real records, changed on the way.
+class RecordReading : public testing::Test {
+  protected:
+    static inline int interruptAfter = -1;
+    static inline bool typesUnknown = false;
+    static inline bool brokenRecord = false;
+
+    void TearDown() override {
+        interruptAfter = -1;
+        typesUnknown = brokenRecord = false;
+    }
+
+    static long readEntries(int fd, void* buffer, std::size_t size) {
+        if (interruptAfter-- == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        const long got = ::getdents64(fd, buffer, std::min<std::size_t>(size, 32));
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        // The type byte follows inode, offset and length; the length is
+        // at byte 16.
+        if (got > 0 && typesUnknown) bytes[18] = DT_UNKNOWN;
+        if (got > 0 && brokenRecord) bytes[16] = bytes[17] = 0xff;
+        return got;
+    }
+
+    static Seen listThrough(const std::string& directory, bool& whole) {
+        Seen seen;
+        whole = forEachEntryThrough(directory, &readEntries, [&seen](const EntryView& e) {
+            seen[std::string(e.name)] += kind(e);
+            return true;
+        });
+        return seen;
+    }
+
+    TempDir dir;
+    Seen expected;
+
+    void SetUp() override {
+        for (int i = 0; i < 10; ++i)
+            test::writeBytes(dir / ("file" + std::to_string(i)), "x");
+        fs::create_directory(dir / "folder");
+        fs::create_symlink(dir / "folder", dir / "link");
+        for (int i = 0; i < 10; ++i)
+            expected["file" + std::to_string(i)] = "f";
+        expected["folder"] = "d";
+        expected["link"] = "d";
+    }
+};
+
+// A signal in the middle of the reading is no failure: the reading goes on
+// and lists every entry once.
+TEST_F(RecordReading, AnInterruptedReadingGoesOn) {
+    interruptAfter = 5;
+    bool whole = false;
+    EXPECT_EQ(listThrough(dir.str(), whole), expected);
+    EXPECT_TRUE(whole);
+}
+
+// A file system that tells no type: each entry is asked what it is.
+TEST_F(RecordReading, AnEntryOfUnknownTypeIsAskedWhatItIs) {
+    typesUnknown = true;
+    bool whole = false;
+    EXPECT_EQ(listThrough(dir.str(), whole), expected);
+    EXPECT_TRUE(whole);
+}
+
+// A record longer than what was read is no entry: a failure, not a
+// shorter listing.
+TEST_F(RecordReading, ARecordBeyondWhatWasReadIsAFailure) {
+    brokenRecord = true;
+    bool whole = true;
+    EXPECT_EQ(listThrough(dir.str(), whole), Seen{});
+    EXPECT_FALSE(whole);
+}
+#endif
 
 #ifdef _WIN32
 // A name the code page spells is listed as it is; one it cannot is listed by
