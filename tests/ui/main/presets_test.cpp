@@ -408,7 +408,10 @@ TEST_F(PresetsTest, SetDirectoryMovesLoadDeleteSaveAndOtherSetAlike) {
     EXPECT_EQ(shownPresetDirectory(), q(other.str()));
 
     action("quit")->trigger();
-    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"" + game.str() + "/\"\r\n\"" + other.str() + "\"");
+    // On Windows "/" closes no folder: the load's scan gave the game folder its "\".
+    const std::string native = nativeSep().toStdString();
+    const std::string stored = game.str() + "/" + (native == "/" ? "" : native);
+    EXPECT_EQ(file("other.set"), "\"0\"\r\n\"" + stored + "\"\r\n\"" + other.str() + "\"");
 }
 
 TEST_F(PresetsTest, DeleteAsksAndAlwaysReReadsTheList) {
