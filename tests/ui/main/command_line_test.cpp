@@ -3,18 +3,15 @@
 // but what "Run game!" writes. Linux only: the program's folder comes from /proc.
 #include "fixtures/game_helper.h"
 #include "fixtures/test_support.h"
+#include "ui/main/launcher_spawn.h"
 
 #include <chrono>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace morvane::test {
 namespace {
@@ -32,29 +29,9 @@ struct Outcome {
 Outcome run(const std::string& program, const std::vector<std::string>& args,
             const std::string& workingDir) {
     TempDir io;
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string_view v(*e);
-        if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            v.rfind("QT_QPA_PLATFORM=", 0) != 0)
-            env.emplace_back(v);
-    }
-    std::vector<char*> envp = nullEnded(env);
-    std::vector<std::string> storage{program};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv = nullEnded(storage);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (io / "out").c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (io / "err").c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = spawnWithoutDisplay(program, args, workingDir, io / "out", io / "err");
     Outcome o;
-    if (rc != 0) return o;
+    if (pid < 0) return o;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -62,13 +39,6 @@ Outcome run(const std::string& program, const std::vector<std::string>& args,
     o.out = readBytes(io / "out");
     o.err = readBytes(io / "err");
     return o;
-}
-
-std::string quotedLines(const std::vector<std::string>& values) {
-    std::string out;
-    for (const auto& v : values)
-        out += (out.empty() ? "\"" : "\r\n\"") + v + "\"";
-    return out;
 }
 
 // Every file under `dir` with its bytes and time of change: a run that

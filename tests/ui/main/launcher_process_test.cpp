@@ -2,6 +2,7 @@
 // that the signals of a logout, a shutdown or Ctrl+C end it as closing its
 // window does. Linux only: the program's folder comes from /proc.
 #include "fixtures/test_support.h"
+#include "ui/main/launcher_spawn.h"
 
 #include <chrono>
 #include <csignal>
@@ -162,13 +163,6 @@ bool waitForFile(const std::string& path, const std::string& bytes,
         std::this_thread::sleep_for(10ms);
     }
     return true;
-}
-
-std::string quotedLines(const std::vector<std::string>& values) {
-    std::string out;
-    for (const auto& v : values)
-        out += (out.empty() ? "\"" : "\r\n\"") + v + "\"";
-    return out;
 }
 
 TEST(LauncherProcess, KeepsItsSettingsInAFolderWhoseNameIsNotUtf8) {

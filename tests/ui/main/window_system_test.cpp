@@ -2,20 +2,17 @@
 // standard error that names the display it tried, status 1 and nothing
 // written; a platform that needs no display still opens the window.
 #include "fixtures/test_support.h"
+#include "ui/main/launcher_spawn.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <map>
 #include <optional>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace morvane::test {
 namespace {
@@ -39,30 +36,7 @@ class Start {
     Start(const std::map<std::string, std::string>& set, const std::vector<std::string>& args) {
         std::filesystem::create_directory(folder);
         std::filesystem::copy_file(LAUNCHER, program);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string_view v(*e);
-            const std::string name(v.substr(0, v.find('=')));
-            if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" &&
-                !set.contains(name))
-                env.emplace_back(v);
-        }
-        for (const auto& [name, value] : set)
-            if (!value.empty()) env.push_back(name + "=" + value);
-        std::vector<char*> envp = nullEnded(env);
-        std::vector<std::string> storage{program};
-        storage.insert(storage.end(), args.begin(), args.end());
-        std::vector<char*> argv = nullEnded(storage);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT, 0600);
-        posix_spawn_file_actions_addchdir_np(&actions, root.str().c_str());
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = spawnWithoutDisplay(program, args, root.str(), "/dev/null", errors, set);
     }
     ~Start() {
         if (pid_ <= 0) return;
