@@ -15,8 +15,9 @@
 // Also the memory at the mapped window: the peak resident size (VmHWM) of
 // both, read from /proc when the window is mapped; and the CPU time both took
 // to the map, all threads together. For the largest scenario the launcher's
-// CPU time is set against a floor: the same file work (favourites, preset
-// list, mod scan) done by the launcher's own code on one thread of a process
+// CPU time is set against a floor: the same file work it does before its
+// window is on the screen (favourites, preset list; the mods are scanned once
+// the window shows) done by the launcher's own code on one thread of a process
 // held to one core, plus the bare window's CPU time to its map.
 //
 // BENCH_OTHER_LAUNCHER names another launcher (one built from an earlier
@@ -28,7 +29,6 @@
 #include "favorites/favorites_file.h"
 #include "fixtures.h"
 #include "info/project_info.h"
-#include "mods/mod_scan.h"
 #include "presets/preset_list.h"
 #include "storage/text_file.h"
 
@@ -308,10 +308,10 @@ class Fixture {
     std::size_t entries_ = 0;
 };
 
-// The CPU time of the launcher's start-up file work on one thread: a child
-// held to one core (so the listings read in one part) reads the favourites,
-// lists the presets, clears their stale temporaries and scans the mods as the
-// launcher's read-ahead does, and reports its user + system time in ms.
+// The CPU time of the launcher's file work to its map on one thread: a child
+// held to one core reads the favourites, lists the presets and clears their
+// stale temporaries as the launcher's read-ahead does, and reports its user +
+// system time in ms. (The mod scan waits for the window to show.)
 double oneThreadFloorMs(const Fixture& fixture) {
     int report[2];
     if (::pipe(report) != 0) fail("cannot make a pipe");
@@ -336,7 +336,6 @@ double oneThreadFloorMs(const Fixture& fixture) {
         const std::string presets = fixture.presets().string() + "/";
         if (const auto names = morvane::listPresets(presets, &temporaries)) seen += names->size();
         morvane::removeStaleTemporaries(presets, temporaries);
-        seen += morvane::findMods(fixture.game().string() + "/").size();
         getrusage(RUSAGE_SELF, &after);
         const auto ms = [](const timeval& a, const timeval& b) {
             return static_cast<double>(b.tv_sec - a.tv_sec) * 1000 +

@@ -183,9 +183,22 @@ void Session::load(ModListing listing) {
 bool Session::finishLoadScan() {
     if (!loadScanPending_) return false;
     loadScanPending_ = false;
+    // Whatever was to be called when it was read is not called now.
+    if (pendingReadAhead_) pendingReadAhead_->whenModsRead(nullptr);
     listMods(std::exchange(pendingGameDirectory_, {}), true,
              std::exchange(pendingReadAhead_, nullptr));
     return true;
+}
+
+void Session::whenLoadScanReady(std::function<void()> ready) {
+    if (!loadScanPending_) return;
+    if (!pendingReadAhead_) {
+        // Nothing read ahead: the listing is done when it is finished.
+        if (ready) ready();
+        return;
+    }
+    if (ready) pendingReadAhead_->startMods();
+    pendingReadAhead_->whenModsRead(std::move(ready));
 }
 
 void Session::loadSettings() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,15 @@ class SessionReadAhead {
     virtual FavoritesSnapshot favorites() = 0;
     virtual std::optional<NameList> presets(const std::string& directory) = 0;
     virtual std::optional<NameList> mods(const std::string& gameDirectory) = 0;
+    // A mod scan left for later may wait for the window to come up:
+    // startMods lets it go on (mods() starts it too), and whenModsRead calls
+    // `done` once mods() can answer without waiting, at once when it can
+    // already. `done` may run on a thread of the read-ahead's own; an empty
+    // one forgets what was given before.
+    virtual void startMods() {}
+    virtual void whenModsRead(std::function<void()> done) {
+        if (done) done();
+    }
 };
 
 // When the load's own mod scan lists the game directory: at once, or when
@@ -138,6 +148,10 @@ class Session {
     // The listing a load left for later; false when there was none.
     bool finishLoadScan();
     bool loadScanPending() const { return loadScanPending_; }
+    // Lets the listing the load left for later be read, and calls `ready`
+    // once finishLoadScan will not wait for it (perhaps on another thread,
+    // perhaps at once); an empty `ready` forgets an earlier one.
+    void whenLoadScanReady(std::function<void()> ready);
     // What a script does instead: the settings read as load reads them, but
     // no favourites, no mod scan and nothing written.
     void loadSettings();

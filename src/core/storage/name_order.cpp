@@ -1,7 +1,10 @@
 #include "storage/name_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -19,55 +22,99 @@ bool nameLess(std::string_view a, std::string_view b) {
 
 namespace {
 
-// 16 bytes of a name from `offset` on, in ASCII lower case, as two
-// big-endian words (zero past its end), so that most comparisons are two
-// integer compares.
+// Eight bytes of a name from some offset on, in ASCII lower case, as one
+// big-endian word (zero past the name's end: no name holds a zero byte),
+// so that comparing two words compares those bytes as nameLess does.
 struct SortKey {
-    std::uint64_t head[2];
-    std::size_t index;
+    std::uint64_t head;
+    std::uint32_t index;
 };
 
-void setKey(SortKey& key, std::string_view name, std::size_t offset) {
-    key.head[0] = key.head[1] = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const std::size_t at = offset + i;
-        const auto c = at < name.size() ? static_cast<unsigned char>(asciiLower(name[at])) : 0u;
-        key.head[i / 8] = key.head[i / 8] << 8 | c;
+// The ASCII capitals of eight bytes in lower case; other bytes as they are.
+std::uint64_t lowerCase8(std::uint64_t w) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    const std::uint64_t low7 = w & ~kHigh;
+    // A byte's high bit set: above 'Z', and from 'A' on, when it is ASCII.
+    const std::uint64_t aboveZ = low7 + 0x2525252525252525u;
+    const std::uint64_t fromA = low7 + 0x3f3f3f3f3f3f3f3fu;
+    const std::uint64_t capital = (fromA ^ aboveZ) & ~w & kHigh;
+    return w | capital >> 2;
+}
+
+std::uint64_t headAt(std::string_view name, std::size_t offset) {
+    unsigned char bytes[8] = {};
+    if (offset < name.size())
+        std::memcpy(bytes, name.data() + offset, std::min<std::size_t>(8, name.size() - offset));
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes, 8);
+    w = lowerCase8(w);
+    // The first byte the most significant.
+    std::uint64_t big = 0;
+    for (int i = 0; i < 8; ++i)
+        big = big << 8 | (w >> (8 * i) & 0xff);
+    return big;
+}
+
+// Below this many, a run is sorted by comparing names; below the next, by
+// comparing heads; from there on a byte at a time.
+constexpr std::size_t kHeadsFrom = 16;
+constexpr std::size_t kRadixFrom = 2048;
+
+// Sorts keys by their heads, one byte at a time from the least significant,
+// skipping bytes in which all agree.
+void radixSort(SortKey* keys, std::size_t n, std::vector<SortKey>& spare) {
+    std::array<std::array<std::uint32_t, 256>, 8> counts{};
+    for (std::size_t i = 0; i < n; ++i)
+        for (int b = 0; b < 8; ++b)
+            ++counts[b][keys[i].head >> (8 * b) & 0xff];
+    spare.resize(std::max(spare.size(), n));
+    SortKey* from = keys;
+    SortKey* to = spare.data();
+    for (int b = 0; b < 8; ++b) {
+        auto& count = counts[b];
+        if (count[keys[0].head >> (8 * b) & 0xff] == n) continue; // all alike here
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count)
+            at += std::exchange(c, at);
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[from[i].head >> (8 * b) & 0xff]++] = from[i];
+        std::swap(from, to);
     }
+    if (from != keys) std::copy(from, from + n, keys);
 }
 
-bool sameHead(const SortKey& a, const SortKey& b) {
-    return a.head[0] == b.head[0] && a.head[1] == b.head[1];
-}
-
-// Sorts keys[begin, end), whose names agree (case folded) on their first
-// `offset` bytes, by the 16 bytes from there; names that agree on those too
-// are sorted by the next 16, and so on. Zero past a name's end sorts it
-// before every longer name it begins, as nameLess does; names that end
-// within equal bytes are put in order by nameLess itself.
-void sortFrom(std::vector<SortKey>& keys, std::size_t begin, std::size_t end, std::size_t offset,
-              const NameList& names) {
-    for (std::size_t i = begin; i < end; ++i)
-        setKey(keys[i], names[keys[i].index], offset);
-    const auto first = keys.begin() + static_cast<std::ptrdiff_t>(begin);
-    std::sort(first, keys.begin() + static_cast<std::ptrdiff_t>(end),
-              [](const SortKey& a, const SortKey& b) {
-                  return a.head[0] != b.head[0] ? a.head[0] < b.head[0] : a.head[1] < b.head[1];
-              });
-    for (std::size_t run = begin; run < end;) {
+// Sorts keys[0, n), whose names agree (case folded) on their first `offset`
+// bytes, by the rest of the names.
+void sortFrom(SortKey* keys, std::size_t n, std::size_t offset, const NameList& names,
+              std::vector<SortKey>& spare) {
+    if (n < kHeadsFrom) {
+        std::sort(keys, keys + n, [&names](const SortKey& a, const SortKey& b) {
+            return nameLess(names[a.index], names[b.index]);
+        });
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i].head = headAt(names[keys[i].index], offset);
+    if (n < kRadixFrom)
+        std::sort(keys, keys + n,
+                  [](const SortKey& a, const SortKey& b) { return a.head < b.head; });
+    else
+        radixSort(keys, n, spare);
+    // Names alike in these eight bytes: by the next eight, or, where all of
+    // them end within these, by their bytes as they are.
+    for (std::size_t run = 0; run < n;) {
         std::size_t last = run + 1;
-        bool longer = names[keys[run].index].size() > offset + 16;
-        for (; last < end && sameHead(keys[last], keys[run]); ++last)
-            longer = longer || names[keys[last].index].size() > offset + 16;
+        bool longer = names[keys[run].index].size() > offset + 8;
+        for (; last < n && keys[last].head == keys[run].head; ++last)
+            longer = longer || names[keys[last].index].size() > offset + 8;
         if (last - run > 1) {
-            if (longer)
-                sortFrom(keys, run, last, offset + 16, names);
-            else
-                std::sort(keys.begin() + static_cast<std::ptrdiff_t>(run),
-                          keys.begin() + static_cast<std::ptrdiff_t>(last),
-                          [&names](const SortKey& a, const SortKey& b) {
-                              return nameLess(names[a.index], names[b.index]);
-                          });
+            if (longer) {
+                sortFrom(keys + run, last - run, offset + 8, names, spare);
+            } else {
+                std::sort(keys + run, keys + last, [&names](const SortKey& a, const SortKey& b) {
+                    return names[a.index] < names[b.index];
+                });
+            }
         }
         run = last;
     }
@@ -76,10 +123,12 @@ void sortFrom(std::vector<SortKey>& keys, std::size_t begin, std::size_t end, st
 } // namespace
 
 void sortByName(NameList& names) {
+    if (names.size() < 2) return;
     std::vector<SortKey> keys(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        keys[i].index = i;
-    sortFrom(keys, 0, keys.size(), 0, names);
+        keys[i].index = static_cast<std::uint32_t>(i);
+    std::vector<SortKey> spare;
+    sortFrom(keys.data(), keys.size(), 0, names, spare);
     NameList sorted;
     sorted.reserve(names.size(), names.byteSize());
     for (const SortKey& key : keys)

@@ -1,7 +1,7 @@
 #include "forms/form_builder.h"
 
+#include "forms/caption_frame.h"
 #include "forms/clickable_label.h"
-#include "forms/covering_frame.h"
 #include "forms/directory_list.h"
 #include "forms/file_list.h"
 #include "forms/fonts.h"
@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -26,12 +25,10 @@ namespace {
 QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
     switch (c.kind) {
     case ControlKind::Frame:
-    case ControlKind::CoveringFrame: {
-        QGroupBox* frame = c.kind == ControlKind::CoveringFrame ? new CoveringFrame(caption, parent)
-                                                                : new QGroupBox(caption, parent);
-        frame->setStyleSheet(frameStyle());
-        return frame;
-    }
+    case ControlKind::CoveringFrame:
+        return new CaptionFrame(caption, parent,
+                                c.kind == ControlKind::CoveringFrame ? CaptionFrame::Below::Hidden
+                                                                     : CaptionFrame::Below::Shows);
     case ControlKind::Label:
     case ControlKind::WrappedLabel:
         return new QLabel(caption, parent);

@@ -20,14 +20,6 @@ void centreOnScreen(QWidget* window) {
     window->move(at);
 }
 
-QString frameStyle() {
-    return QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
-        " margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 2px; }");
-}
-
 QString orangeButtonStyle() {
     return QStringLiteral("QPushButton { background: #ff8000; color: black;"
                           " border: 1px solid #804000; padding: 0; }"

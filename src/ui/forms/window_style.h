@@ -21,9 +21,6 @@ inline constexpr Qt::WindowFlags kFixedWindow =
 // Places a top-level window in the middle of its screen, its top left on it.
 void centreOnScreen(QWidget* window);
 
-// The frame look: the caption sits on the frame's top border.
-QString frameStyle();
-
 // The orange face (red 255, green 128, blue 0) of the info windows' buttons.
 QString orangeButtonStyle();
 } // namespace morvane

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace morvane {
 
@@ -93,7 +94,10 @@ MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& 
                  twips(layout.clientHeight) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A read-ahead that outlives the window calls nothing of it.
+    session_.whenLoadScanReady(nullptr);
+}
 
 void MainWindow::setReadFallback(const QString& folder) {
     session_.setReadFallback(toLocal(folder));
@@ -250,11 +254,23 @@ void MainWindow::followControls() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    // The mod list the load left for later, once the window is up.
-    if (session_.loadScanPending()) QTimer::singleShot(0, this, &MainWindow::finishModList);
     if (!event->spontaneous()) {
         findChild<QWidget*>(QStringLiteral("Command1"))->setFocus(Qt::ActiveWindowFocusReason);
     }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // Only now: the scan's processors went to the window's start until it is
+    // on the screen.
+    if (!std::exchange(painted_, true) && session_.loadScanPending())
+        QTimer::singleShot(0, this, &MainWindow::readModListMeanwhile);
+}
+
+void MainWindow::readModListMeanwhile() {
+    session_.whenLoadScanReady([this] {
+        QMetaObject::invokeMethod(this, &MainWindow::finishModList, Qt::QueuedConnection);
+    });
 }
 
 void MainWindow::message(const QString& text) {

@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow, private SessionView {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -131,6 +132,10 @@ class MainWindow : public QMainWindow, private SessionView {
     void showPathStarts();
     // Fills the mod list the load left for later, before the mod box is read or set.
     void finishModList();
+    // The mod list the load left for later is read once the window is
+    // painted, and filled when read; nothing waits for it meanwhile.
+    void readModListMeanwhile();
+    bool painted_ = false;
 
     QString programDir_;
     QString launcherPath_;

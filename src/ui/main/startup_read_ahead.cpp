@@ -11,12 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <memory>
 #include <new>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 namespace morvane {
 
@@ -32,39 +30,24 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 
 } // namespace
 
-// The readings take as few threads as pay (kReadAheadThreads), each taking
-// the next reading in the order the load sequence asks, and none on a single
-// processor, where each reading is done when the load sequence asks for it.
-// The mod scan adds threads of its own only where processors are left.
+// The readings take as few threads as pay (kReadAheadThreads), each reader
+// taking the next reading not yet taken, the longest first; on a single
+// processor there is no reader, and each reading is done when the load
+// sequence asks for it. Whatever the load asks for before a reader has
+// taken it, it reads itself: with one reader on two processors, the
+// favourites are read on the window's thread while the reader lists the
+// presets. The mod scan adds threads of its own only where processors are left.
 StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
                                    const std::string& readFallback) {
     const unsigned spare = spareProcessors();
-    const auto launch = spare > 0 ? std::launch::async : std::launch::deferred;
     const unsigned readers = std::min(spare, kReadAheadThreads);
-    std::vector<std::function<void()>> jobs;
-    // Each reading is a task whose future the load sequence takes; a deferred
-    // one runs on the thread that asks.
-    const auto add = [&]<typename Task>(std::future<std::invoke_result_t<Task>>& future,
-                                        Task task) {
-        if (launch == std::launch::deferred) {
-            future = std::async(std::launch::deferred, std::move(task));
-            return;
-        }
-        auto packaged =
-            std::make_shared<std::packaged_task<std::invoke_result_t<Task>()>>(std::move(task));
-        future = packaged->get_future();
-        jobs.push_back([packaged] { (*packaged)(); });
-    };
-    add(favorites_, [settingsDir, readFallback] {
-        return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
-    });
     const OtherSettingsRead stored =
         storedSettings(directoryToRead(settingsDir, readFallback, kOtherSettingsFile));
     // The list goes to the stored directory when it can be listed, else to
     // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
     // folder of a hundred thousand presets is read once.
-    add(presets_, [settingsDir, dir = stored.presetDirectory] {
+    presets_.set([settingsDir, dir = stored.presetDirectory] {
         Listed out;
         NameList temporaries;
         std::string listed = dir;
@@ -81,32 +64,36 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
         }
         return out;
     });
+    favorites_.set([settingsDir, readFallback] {
+        return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
+    });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
     // The scan's own threads, with the readers, leave the window's thread its processor.
     const unsigned scanThreads = std::clamp(spare + 1 - std::max(readers, 1u), 1u, kModScanThreads);
-    add(mods_, [game, scanThreads] {
-        Listed out;
-        if (game.empty()) return out;
-        out.directory = game;
-        out.names = findMods(game, scanThreads);
-        out.listed = true;
-        return out;
-    });
+    mods_.set(
+        [this, game, scanThreads] {
+            Listed out;
+            if (!waitForModStart() || game.empty()) return out;
+            out.directory = game;
+            out.names = findMods(game, scanThreads);
+            out.listed = true;
+            return out;
+        },
+        [this] { modsDone(); });
     // The settings folder, when the list is elsewhere; last, as nothing waits for it.
     if (!stored.presetDirectory.empty() &&
         withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
-        add(cleanup_, [settingsDir] { removeStaleTemporaries(settingsDir); });
-    // Each reader takes the next job, in the order the load sequence asks.
-    const auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(jobs));
-    const auto next = std::make_shared<std::atomic<std::size_t>>(0);
-    const auto read = [shared, next] {
-        for (std::size_t k; (k = (*next)++) < shared->size();)
-            (*shared)[k]();
+        cleanup_.set([settingsDir] { removeStaleTemporaries(settingsDir); });
+    const auto read = [this] {
+        presets_.take();
+        favorites_.take();
+        mods_.take();
+        cleanup_.take();
     };
     readers_.reserve(readers);
-    for (unsigned r = 0; r < readers && r < shared->size(); ++r) {
+    for (unsigned r = 0; r < readers; ++r) {
         try {
             readers_.emplace_back(read);
         } catch (const std::system_error&) {
@@ -116,17 +103,26 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
             break;
         }
     }
+    if (readers_.empty()) {
+        const std::lock_guard<std::mutex> lock(modsMutex_);
+        modsRead_ = true; // read by whoever asks for them
+    }
 }
 
 StartupReadAhead::~StartupReadAhead() {
+    {
+        // A scan never asked for is not started on the way out.
+        const std::lock_guard<std::mutex> lock(modsMutex_);
+        closing_ = true;
+        onModsRead_ = nullptr;
+    }
+    modStart_.notify_all();
     for (std::thread& reader : readers_)
         reader.join();
-    // Put off and never asked for, the preset list still clears its folder's
+    // Never asked for, the preset list still clears its folder's
     // temporaries, and the settings folder is cleared.
-    if (presets_.valid() &&
-        presets_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
-        presets_.wait();
-    if (cleanup_.valid()) cleanup_.wait();
+    presets_.take();
+    cleanup_.take();
 }
 
 // A thread that ran out of memory hands on nothing: the load sequence reads
@@ -151,8 +147,40 @@ std::optional<NameList> StartupReadAhead::presets(const std::string& directory) 
     return std::move(got.names);
 }
 
+bool StartupReadAhead::waitForModStart() {
+    std::unique_lock<std::mutex> lock(modsMutex_);
+    modStart_.wait(lock, [this] { return modsStarted_ || closing_; });
+    return !closing_;
+}
+
+void StartupReadAhead::modsDone() {
+    const std::lock_guard<std::mutex> lock(modsMutex_);
+    modsRead_ = true;
+    // Under the lock: whoever forgets the call waits for it to end.
+    if (onModsRead_ && !closing_) std::exchange(onModsRead_, nullptr)();
+}
+
+void StartupReadAhead::startMods() {
+    {
+        const std::lock_guard<std::mutex> lock(modsMutex_);
+        modsStarted_ = true;
+    }
+    modStart_.notify_all();
+}
+
+void StartupReadAhead::whenModsRead(std::function<void()> done) {
+    std::unique_lock<std::mutex> lock(modsMutex_);
+    if (!modsRead_ || !done) {
+        onModsRead_ = std::move(done);
+        return;
+    }
+    lock.unlock();
+    done();
+}
+
 std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory) {
     if (!mods_.valid()) return std::nullopt;
+    startMods();
     Listed got;
     try {
         got = mods_.get();

@@ -4,7 +4,11 @@
 #include "session/session.h"
 #include "storage/name_list.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,7 +24,8 @@ inline constexpr unsigned kReadAheadThreads = 2;
 // What the load sequence reads from disk, read on threads of their own from
 // the moment the program starts, so that the reading overlaps Qt's own
 // start-up: the favourites, the preset list of the stored preset directory
-// and the mod scan of the stored game directory. The load sequence takes a
+// and, once the window is up, the mod scan of the stored game directory.
+// The load sequence takes a
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
 // the settings and preset directories are cleared on those threads too.
@@ -39,7 +44,12 @@ class StartupReadAhead final : public SessionReadAhead {
     // The preset names of `directory`, when that is the directory read ahead.
     std::optional<NameList> presets(const std::string& directory) override;
     // The mods of `gameDirectory`, when that is the directory read ahead.
+    // Starts the mod scan if it has not started yet.
     std::optional<NameList> mods(const std::string& gameDirectory) override;
+    // The mod scan waits for this: the window's own start needs the
+    // processors more, and its list is filled once the window is up.
+    void startMods() override;
+    void whenModsRead(std::function<void()> done) override;
 
   private:
     struct Listed {
@@ -47,11 +57,53 @@ class StartupReadAhead final : public SessionReadAhead {
         NameList names;
         bool listed = false;
     };
-    std::future<FavoritesSnapshot> favorites_;
-    std::future<Listed> presets_;
-    std::future<Listed> mods_;
-    std::future<void> cleanup_;
+    // One reading, run once: by the first reader to come to it, or by the
+    // one who asks for it before any reader has (the window's thread, which
+    // would otherwise wait with its processor idle). `after` runs on the
+    // thread that ran it, once its result is there.
+    template <typename T> class Reading {
+      public:
+        template <typename F> void set(F&& read, std::function<void()> after = {}) {
+            task_ = std::packaged_task<T()>(std::forward<F>(read));
+            result_ = task_.get_future();
+            after_ = std::move(after);
+        }
+        bool valid() const { return result_.valid(); }
+        // Runs it here unless it was taken; false if it was.
+        bool take() {
+            if (!result_.valid() || taken_.exchange(true)) return false;
+            task_();
+            if (after_) after_();
+            return true;
+        }
+        // Its result, run here or waited for.
+        T get() {
+            take();
+            return result_.get();
+        }
+
+      private:
+        std::packaged_task<T()> task_;
+        std::future<T> result_;
+        std::function<void()> after_;
+        std::atomic<bool> taken_{false};
+    };
+    Reading<FavoritesSnapshot> favorites_;
+    Reading<Listed> presets_;
+    Reading<Listed> mods_;
+    Reading<void> cleanup_;
     std::vector<std::thread> readers_;
+
+    // Run by whoever runs the mod scan.
+    bool waitForModStart();
+    void modsDone();
+    std::mutex modsMutex_;
+    std::condition_variable modStart_;
+    bool modsStarted_ = false;
+    bool closing_ = false;
+    // Read, or left to whoever asks (no reader).
+    bool modsRead_ = false;
+    std::function<void()> onModsRead_;
 };
 
 } // namespace morvane

@@ -5,13 +5,17 @@
 #include "launch/process_start.h"
 #include "main/startup_read_ahead.h"
 #include "storage/text_file.h"
+#include "storage/threads.h"
 
 #include <QAbstractButton>
 #include <QTest>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace morvane::test {
 namespace {
@@ -639,6 +643,112 @@ TEST_F(LifecycleTest, ModListAfterTheFirstShowIsTheSameListWithTheSameMessages) 
         EXPECT_EQ(start(ModListing::Later), now);
     }
 }
+
+// A read-ahead whose mod scan ends when the test says so, as a slow disk's
+// would: what the window asks of it, and when.
+class HeldModScan final : public SessionReadAhead {
+  public:
+    FavoritesSnapshot favorites() override { return {}; }
+    std::optional<NameList> presets(const std::string&) override { return std::nullopt; }
+    std::optional<NameList> mods(const std::string&) override {
+        ++modsAsked;
+        return NameList{"fromthescan"};
+    }
+    void startMods() override { started = true; }
+    void whenModsRead(std::function<void()> done) override {
+        const std::lock_guard<std::mutex> lock(mutex);
+        onRead = std::move(done);
+    }
+    // Ends the scan on a thread of its own, as a reader would.
+    void finish() {
+        std::thread([this] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (onRead) std::exchange(onRead, nullptr)();
+        }).join();
+    }
+    bool waiting() {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<bool>(onRead);
+    }
+
+    std::mutex mutex;
+    std::function<void()> onRead;
+    bool started = false;
+    int modsAsked = 0;
+};
+
+// The scan starts once the window is on the screen, and the window paints
+// and takes input while it runs; its list comes when it ends.
+TEST_F(LifecycleTest, ModListLeftForLaterIsScannedOnceTheWindowShowsAndNothingWaitsForIt) {
+    TempDir game;
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+    HeldModScan scan;
+    open(false);
+    window->setReadAhead(&scan);
+    window->load(ModListing::Later);
+    EXPECT_FALSE(scan.started) << "the window's start comes first";
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(20);
+    EXPECT_TRUE(scan.started);
+    EXPECT_TRUE(scan.waiting());
+    EXPECT_EQ(scan.modsAsked, 0) << "nothing waited for the scan";
+    QTest::keyClicks(text("Text2"), "+set x 1");
+    EXPECT_EQ(text("Text2")->text(), "+set x 1") << "the window takes input meanwhile";
+    EXPECT_TRUE(items("Combo1").isEmpty());
+    scan.finish();
+    QTest::qWait(20);
+    EXPECT_EQ(items("Combo1"), QStringList{"fromthescan"});
+    EXPECT_EQ(scan.modsAsked, 1);
+}
+
+// A window closed before the scan ends is not called when it does.
+TEST_F(LifecycleTest, ModScanEndingAfterTheWindowIsGoneCallsNothing) {
+    TempDir game;
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+    HeldModScan scan;
+    open(false);
+    window->setReadAhead(&scan);
+    window->load(ModListing::Later);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(20);
+    ASSERT_TRUE(scan.waiting());
+    window.reset();
+    EXPECT_FALSE(scan.waiting()) << "the window forgot its call on the way out";
+    scan.finish();
+    QTest::qWait(20);
+    EXPECT_EQ(scan.modsAsked, 0);
+}
+
+#ifdef __linux__
+// With processors to spare the real read-ahead scans after the window is up:
+// a mod added after the start-up reading began, before the window showed, is
+// in the list.
+TEST_F(LifecycleTest, ReadAheadScansTheModsOnlyOnceTheWindowShows) {
+    if (spareProcessors() == 0) GTEST_SKIP() << "one processor: nothing is read ahead";
+    TempDir game;
+    writeBytes(game / "first/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+    StartupReadAhead readAhead(programDir.str());
+    // Everything before the scan read, and time for a scan that would not wait.
+    readAhead.presets(programDir.str());
+    QTest::qWait(100);
+    writeBytes(game / "second/pak.pk4", "x");
+    open(false);
+    window->setReadAhead(&readAhead);
+    window->load(ModListing::Later);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (int waited = 0; items("Combo1").isEmpty() && waited < 5000; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(items("Combo1"), (QStringList{"first", "second"}));
+    window.reset();
+}
+#endif
 
 class GameStartTest : public WindowTest {
   protected:
