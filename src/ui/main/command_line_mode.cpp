@@ -212,10 +212,9 @@ int runCommandLine(int& argc, char** argv) {
             view.tell({SessionMessage::BadStart, {}});
             return 1;
         }
-        // The line's own bytes, as the game would get them.
-        std::fwrite(line->data(), 1, line->size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        // The line's own bytes, as the game would get them; a Windows
+        // console shows their characters.
+        writeConsoleBytes(stdout, *line + '\n');
         return 0;
     }
     return session.startGame() ? 0 : 1;

@@ -6,20 +6,52 @@
 #include <string>
 #ifdef _WIN32
 #include <io.h>
+#include <wchar.h>
 #include <windows.h>
 #endif
 
 namespace morvane {
 
+namespace {
+
+#ifdef _WIN32
+// The handle behind the stream itself: after AttachConsole the stream was
+// reopened on the console while the standard handles stayed unset.
+HANDLE handleOf(std::FILE* stream) {
+    const int descriptor = _fileno(stream);
+    return descriptor < 0 ? INVALID_HANDLE_VALUE
+                          : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+bool utf8Asked() {
+    wchar_t value[8] = {};
+    const DWORD n = GetEnvironmentVariableW(kOutputVariable, value, 8);
+    return n > 0 && n < 8 && _wcsicmp(value, L"utf-8") == 0;
+}
+#endif
+
+} // namespace
+
+void writeConsoleBytes(std::FILE* stream, const std::string& bytes) {
+#ifdef _WIN32
+    if (isConsole(handleOf(stream)) || utf8Asked()) {
+        writeConsoleText(stream, fromLocal(bytes));
+        return;
+    }
+#endif
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
 void writeConsoleText(std::FILE* stream, const QString& text) {
 #ifdef _WIN32
-    // The handle behind the stream itself: after AttachConsole the stream
-    // was reopened on the console while the standard handles stayed unset.
-    const int descriptor = _fileno(stream);
-    const auto handle = descriptor < 0 ? INVALID_HANDLE_VALUE
-                                       : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    const HANDLE handle = handleOf(stream);
+    if (isConsole(handle)) {
         std::fflush(stream);
         const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
         for (qsizetype at = 0; at < text.size();) {
@@ -29,6 +61,12 @@ void writeConsoleText(std::FILE* stream, const QString& text) {
             if (!WriteConsoleW(handle, wide + at, part, &written, nullptr) || written == 0) break;
             at += written;
         }
+        return;
+    }
+    if (utf8Asked()) {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+        std::fflush(stream);
         return;
     }
 #endif

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <string>
 
 namespace morvane {
 
@@ -10,6 +11,18 @@ namespace morvane {
 // page; anything else (a file, a pipe, a terminal) gets the system's bytes,
 // with look-alikes where the code page lacks a character: only shown, never
 // a name.
+// On Windows a pipe gets UTF-8 instead when kOutputVariable says so: the
+// console companion asks for it when it relays to a console of its own.
 void writeConsoleText(std::FILE* stream, const QString& text);
+
+// Bytes in the system's encoding (a command line as the game gets it): as
+// they are to a file, a pipe or a terminal, and as their characters where
+// writeConsoleText would write characters.
+void writeConsoleBytes(std::FILE* stream, const std::string& bytes);
+
+#ifdef _WIN32
+// "utf-8" in it: what the launcher writes to a pipe is UTF-8.
+inline constexpr wchar_t kOutputVariable[] = L"MORVANE_LAUNCHER_OUTPUT";
+#endif
 
 } // namespace morvane

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #ifdef _WIN32
@@ -68,6 +69,102 @@ TEST(ConsoleOutput, AConsoleGetsTheCharactersTheCodePageLacks) {
     FreeConsole();
     EXPECT_EQ(QString::fromWCharArray(shown, static_cast<qsizetype>(read)),
               u"No preset "_qs + name);
+}
+
+// Bytes in the code page, a command line say, shown on a console as their
+// characters (the console's own code page is another: 850 beside 1252).
+TEST(ConsoleOutput, AConsoleShowsTheCodePagesBytesAsTheirCharacters) {
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+    if (wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY"))
+        GTEST_SKIP() << "wine's console has a screen only on a display: ui.console_on_a_display";
+    QString text;
+    std::string bytes;
+    for (const QString& candidate :
+         {u"C:\\caf\u00e9\\morvane.exe"_qs, u"C:\\\u8868\\morvane.exe"_qs})
+        if (const auto local = localText(candidate); local && *local != candidate.toStdString()) {
+            text = candidate;
+            bytes = *local;
+            break;
+        }
+    ASSERT_FALSE(bytes.empty()) << "no text past ASCII in this code page";
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole()) << GetLastError();
+    HANDLE screen =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << GetLastError();
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before)) << GetLastError();
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(screen), 0);
+    std::FILE* out = _fdopen(descriptor, "w");
+    ASSERT_NE(out, nullptr);
+    writeConsoleBytes(out, bytes);
+    std::wstring shown(static_cast<std::size_t>(text.size()), L'\0');
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()),
+                                            before.dwCursorPosition, &read))
+        << GetLastError();
+    std::fclose(out);
+    FreeConsole();
+    EXPECT_EQ(QString::fromWCharArray(shown.data(), static_cast<qsizetype>(read)), text);
+}
+
+// The console companion on a console: what the launcher says reaches it as
+// its characters, also those the code page lacks, through the pipes between.
+TEST(ConsoleOutput, TheCompanionShowsTheLaunchersTextOnItsConsole) {
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+    if (wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY"))
+        GTEST_SKIP() << "wine's console has a screen only on a display: ui.console_on_a_display";
+    // The programs beside these tests, in a folder of the test's own, where
+    // the launcher finds no settings of anyone's.
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const std::filesystem::path bin = std::filesystem::path(self).parent_path();
+    TempDir dir;
+    const std::filesystem::path launcher = std::filesystem::path(dir.str()) / "launcher";
+    std::filesystem::create_directory(launcher);
+    for (const auto& entry : std::filesystem::directory_iterator(bin)) {
+        const auto name = entry.path().filename().wstring();
+        if (entry.path().extension() == L".dll" || name == L"morvane-launcher.exe" ||
+            name == L"morvane-launcher.com")
+            std::filesystem::copy_file(entry.path(), launcher / name);
+    }
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole()) << GetLastError();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE screen =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << GetLastError();
+    CONSOLE_SCREEN_BUFFER_INFO before{};
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before)) << GetLastError();
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = screen;
+    si.hStdError = screen;
+    const std::wstring program = (launcher / L"morvane-launcher.com").wstring();
+    const std::wstring name = L"\u0141\u00f3d\u017a";
+    std::wstring line = L"\"" + program + L"\" --preset " + name;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               launcher.wstring().c_str(), &si, &pi))
+        << GetLastError();
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::wstring shown(400, L'\0');
+    DWORD read = 0;
+    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()),
+                                            before.dwCursorPosition, &read))
+        << GetLastError();
+    CloseHandle(screen);
+    FreeConsole();
+    shown.resize(read);
+    EXPECT_EQ(code, 1u) << "no such preset";
+    EXPECT_NE(shown.find(name), std::wstring::npos) << QString::fromStdWString(shown).toStdString();
 }
 #endif
 
