@@ -67,11 +67,14 @@ class StartupReadAhead final : public SessionReadAhead {
             task_ = std::packaged_task<T()>(std::forward<F>(read));
             result_ = task_.get_future();
             after_ = std::move(after);
+            set_ = true;
         }
+        // Whether its result is still to be had (for the one who asks).
         bool valid() const { return result_.valid(); }
-        // Runs it here unless it was taken; false if it was.
+        // Runs it here unless it was taken; false if it was. Readers touch
+        // nothing but the task: the result is the asker's.
         bool take() {
-            if (!result_.valid() || taken_.exchange(true)) return false;
+            if (!set_ || taken_.exchange(true)) return false;
             task_();
             if (after_) after_();
             return true;
@@ -86,6 +89,7 @@ class StartupReadAhead final : public SessionReadAhead {
         std::packaged_task<T()> task_;
         std::future<T> result_;
         std::function<void()> after_;
+        bool set_ = false; // before any reader starts
         std::atomic<bool> taken_{false};
     };
     Reading<FavoritesSnapshot> favorites_;
