@@ -13,7 +13,7 @@
 #   CPU time to the window's map at 100k/100k/20k
 #     against the one-thread floor + bare window  <= 1.2
 #
-#   bench/run.sh          # 15 rotated rounds of each comparison (about 13 minutes)
+#   bench/run.sh          # 15 rotated rounds of each comparison (about 7 minutes)
 #   RUNS=31 bench/run.sh  # more runs of each
 #
 # The benchmarks with windows need an X server: this script starts its own
