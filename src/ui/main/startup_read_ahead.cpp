@@ -37,8 +37,8 @@ OtherSettingsRead storedSettings(const std::string& settingsDir) {
 // taken it, it reads itself: with one reader on two processors, the
 // favourites are read on the window's thread while the reader lists the
 // presets. The mod scan adds threads of its own only where processors are left.
-StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
-                                   const std::string& readFallback) {
+StartupReadAhead::StartupReadAhead(const std::string& settingsDir, const std::string& readFallback,
+                                   std::function<void()> forQt) {
     const unsigned spare = spareProcessors();
     const unsigned readers = std::min(spare, kReadAheadThreads);
     const OtherSettingsRead stored =
@@ -86,8 +86,14 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir,
     if (!stored.presetDirectory.empty() &&
         withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
         cleanup_.set([settingsDir] { removeStaleTemporaries(settingsDir); });
+    // Qt's part only where a reader is free for it while the window's
+    // thread starts Qt: after the preset list, which at a hundred thousand
+    // names is the longest wait of the start, before the favourites, which
+    // the window's thread reads itself when no reader has.
+    if (forQt) forQt_.set(std::move(forQt));
     const auto read = [this] {
         presets_.take();
+        forQt_.take();
         favorites_.take();
         mods_.take();
         cleanup_.take();

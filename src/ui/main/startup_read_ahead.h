@@ -1,6 +1,7 @@
 #pragma once
 
 #include "favorites/favorites_file.h"
+#include "main/font_configuration.h"
 #include "session/session.h"
 #include "storage/name_list.h"
 
@@ -28,13 +29,19 @@ inline constexpr unsigned kReadAheadThreads = 2;
 // The load sequence takes a
 // result only when it asks for exactly what was read ahead; anything else it
 // reads itself, as it would without. Temporaries that crashed saves left in
-// the settings and preset directories are cleared on those threads too.
+// the settings and preset directories are cleared on those threads too, and
+// the font configuration Qt would load on the window's thread is loaded
+// there first.
 class StartupReadAhead final : public SessionReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
     // the default preset directory, as the main window is given it, and
     // `readFallback` the folder they may be read from instead (see directoryToRead).
-    explicit StartupReadAhead(const std::string& settingsDir, const std::string& readFallback = {});
+    // `forQt` is the part of Qt's own start a reader does first when one
+    // is free (tests give their own).
+    explicit StartupReadAhead(
+        const std::string& settingsDir, const std::string& readFallback = {},
+        std::function<void()> forQt = [] { loadFontConfiguration(); });
     ~StartupReadAhead() override; // waits for the threads
     StartupReadAhead(const StartupReadAhead&) = delete;
     StartupReadAhead& operator=(const StartupReadAhead&) = delete;
@@ -95,6 +102,7 @@ class StartupReadAhead final : public SessionReadAhead {
     Reading<FavoritesSnapshot> favorites_;
     Reading<Listed> presets_;
     Reading<Listed> mods_;
+    Reading<void> forQt_;
     Reading<void> cleanup_;
     std::vector<std::thread> readers_;
 

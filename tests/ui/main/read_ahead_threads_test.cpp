@@ -2,11 +2,14 @@
 // the window comes up the same however many there are, and the temporaries
 // of crashed saves are cleared all the same.
 #include "fixtures/ui_fixture.h"
+#include "main/font_configuration.h"
 #include "main/startup_read_ahead.h"
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <thread>
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -111,6 +114,36 @@ TEST_F(ReadAheadThreadsTest, OneProcessorFirstStartStillClearsTheTemporaries) {
     start(1);
     EXPECT_FALSE(exists(programDir / old));
     EXPECT_FALSE(exists(presets / old));
+}
+
+// The part of Qt's start done ahead runs on a reader, never on the window's
+// thread, which would only have waited for it; with no reader, it is left
+// to Qt.
+TEST_F(ReadAheadThreadsTest, QtsPartRunsOnAReaderAndNotOnOneProcessor) {
+    for (const int processors : {1, 2, CPU_SETSIZE}) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        std::mutex mutex;
+        std::vector<std::thread::id> ranOn;
+        {
+            const Confined confined(processors);
+            StartupReadAhead readAhead(programDir.str(), {}, [&] {
+                const std::lock_guard<std::mutex> lock(mutex);
+                ranOn.push_back(std::this_thread::get_id());
+            });
+        }
+        if (processors == 1) {
+            EXPECT_TRUE(ranOn.empty());
+        } else {
+            ASSERT_EQ(ranOn.size(), 1u);
+            EXPECT_NE(ranOn[0], std::this_thread::get_id());
+        }
+    }
+}
+
+// The font configuration is fontconfig's wherever Qt's Gui is built with it,
+// as Debian's is: loaded by name from the library already in the process.
+TEST(FontConfiguration, LoadsTheFontconfigQtUses) {
+    EXPECT_TRUE(loadFontConfiguration());
 }
 
 #endif

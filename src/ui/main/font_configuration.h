@@ -1,0 +1,15 @@
+#pragma once
+
+namespace morvane {
+
+// Loads the system's font configuration, as Qt would the first time the
+// window measures a caption. On Linux that is fontconfig's start, its
+// configuration files and caches: about a fifth of a bare Qt window's
+// start-up, all of it on the window's thread unless done ahead. Done on
+// another thread first, Qt finds it done; done by both at once, each has a
+// whole one and fontconfig keeps the first (it is made for that).
+// True when it was loaded here; false where Qt's fonts are not fontconfig's
+// (Windows), or where no fontconfig is loaded in the process.
+bool loadFontConfiguration();
+
+} // namespace morvane
