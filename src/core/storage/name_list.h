@@ -24,6 +24,13 @@ class NameList {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
         return std::string_view(bytes_).substr(begin, ends_[i] - begin);
     }
+    // Asks the processor for where name i lies, and then for its bytes, ahead
+    // of reading it: for reading names in a scattered order (a sort), where
+    // each would otherwise wait on memory.
+    void prefetchPlace(std::size_t i) const { __builtin_prefetch(&ends_[i == 0 ? 0 : i - 1]); }
+    void prefetchBytes(std::size_t i) const {
+        __builtin_prefetch(bytes_.data() + (i == 0 ? 0 : ends_[i - 1]));
+    }
     std::string_view back() const { return (*this)[size() - 1]; }
     // The bytes of all names together.
     std::size_t byteSize() const { return bytes_.size(); }

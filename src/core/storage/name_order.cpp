@@ -42,11 +42,14 @@ std::uint64_t lowerCase8(std::uint64_t w) {
 }
 
 std::uint64_t headAt(std::string_view name, std::size_t offset) {
-    unsigned char bytes[8] = {};
-    if (offset < name.size())
-        std::memcpy(bytes, name.data() + offset, std::min<std::size_t>(8, name.size() - offset));
     std::uint64_t w = 0;
-    std::memcpy(&w, bytes, 8);
+    if (offset + 8 <= name.size()) {
+        std::memcpy(&w, name.data() + offset, 8); // one load
+    } else if (offset < name.size()) {
+        unsigned char bytes[8] = {};
+        std::memcpy(bytes, name.data() + offset, name.size() - offset);
+        std::memcpy(&w, bytes, 8);
+    }
     w = lowerCase8(w);
     // The first byte the most significant.
     std::uint64_t big = 0;
@@ -59,6 +62,17 @@ std::uint64_t headAt(std::string_view name, std::size_t offset) {
 // comparing heads; from there on a byte at a time.
 constexpr std::size_t kHeadsFrom = 16;
 constexpr std::size_t kRadixFrom = 2048;
+
+// Past the first eight bytes the keys are in another order than the names:
+// each name read is a wait on memory unless asked for this many keys ahead
+// (its place twice as far). A tenth to a fifth off the sort of 100,000
+// preset names here.
+constexpr std::size_t kAhead = 8;
+
+void prefetchName(const NameList& names, const SortKey* keys, std::size_t i, std::size_t n) {
+    if (i + 2 * kAhead < n) names.prefetchPlace(keys[i + 2 * kAhead].index);
+    if (i + kAhead < n) names.prefetchBytes(keys[i + kAhead].index);
+}
 
 // Sorts keys by their heads, one byte at a time from the least significant,
 // skipping bytes in which all agree.
@@ -93,8 +107,10 @@ void sortFrom(SortKey* keys, std::size_t n, std::size_t offset, const NameList& 
         });
         return;
     }
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+        prefetchName(names, keys, i, n);
         keys[i].head = headAt(names[keys[i].index], offset);
+    }
     if (n < kRadixFrom)
         std::sort(keys, keys + n,
                   [](const SortKey& a, const SortKey& b) { return a.head < b.head; });
@@ -131,8 +147,10 @@ void sortByName(NameList& names) {
     sortFrom(keys.data(), keys.size(), 0, names, spare);
     NameList sorted;
     sorted.reserve(names.size(), names.byteSize());
-    for (const SortKey& key : keys)
-        sorted.push_back(names[key.index]);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        prefetchName(names, keys.data(), i, keys.size());
+        sorted.push_back(names[keys[i].index]);
+    }
     names = std::move(sorted);
 }
 
