@@ -183,7 +183,7 @@ void refresh(const fs::path& dir, int presets, int runs) {
             settle();
             list.painted.reset();
             const auto start = Clock::now();
-            showFolder(list, dir);
+            if (!showFolder(list, dir)) throw std::runtime_error("the folder was not listed");
             const double ms = msBetween(start, waitForPaint(list));
             if (list.model()->rowCount() != presets)
                 throw std::runtime_error("refresh lost presets");

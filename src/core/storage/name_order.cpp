@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -50,12 +51,9 @@ std::uint64_t headAt(std::string_view name, std::size_t offset) {
         std::memcpy(bytes, name.data() + offset, name.size() - offset);
         std::memcpy(&w, bytes, 8);
     }
-    w = lowerCase8(w);
     // The first byte the most significant.
-    std::uint64_t big = 0;
-    for (int i = 0; i < 8; ++i)
-        big = big << 8 | (w >> (8 * i) & 0xff);
-    return big;
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return lowerCase8(w); // byte by byte: the same in either order
 }
 
 // Below this many, a run is sorted by comparing names; below the next, by

@@ -10,7 +10,6 @@
 #include "storage/threads.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -75,7 +74,8 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir, const std::st
     mods_.set(
         [this, game, scanThreads] {
             Listed out;
-            if (!waitForModStart() || game.empty()) return out;
+            // With no game directory there is no scan to wait for.
+            if (game.empty() || !waitForModStart()) return out;
             out.directory = game;
             out.names = findMods(game, scanThreads);
             out.listed = true;
@@ -141,16 +141,21 @@ FavoritesSnapshot StartupReadAhead::favorites() {
     }
 }
 
-std::optional<NameList> StartupReadAhead::presets(const std::string& directory) {
-    if (!presets_.valid()) return std::nullopt;
+std::optional<NameList> StartupReadAhead::taken(Reading<Listed>& reading,
+                                                const std::string& directory) {
+    if (!reading.valid()) return std::nullopt;
     Listed got;
     try {
-        got = presets_.get();
+        got = reading.get();
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
     if (!got.listed || got.directory != directory) return std::nullopt;
     return std::move(got.names);
+}
+
+std::optional<NameList> StartupReadAhead::presets(const std::string& directory) {
+    return taken(presets_, directory);
 }
 
 bool StartupReadAhead::waitForModStart() {
@@ -185,16 +190,8 @@ void StartupReadAhead::whenModsRead(std::function<void()> done) {
 }
 
 std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory) {
-    if (!mods_.valid()) return std::nullopt;
-    startMods();
-    Listed got;
-    try {
-        got = mods_.get();
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    if (!got.listed || got.directory != gameDirectory) return std::nullopt;
-    return std::move(got.names);
+    if (mods_.valid()) startMods();
+    return taken(mods_, gameDirectory);
 }
 
 } // namespace morvane

@@ -26,12 +26,11 @@ inline constexpr unsigned kReadAheadThreads = 2;
 // the moment the program starts, so that the reading overlaps Qt's own
 // start-up: the favourites, the preset list of the stored preset directory
 // and, once the window is up, the mod scan of the stored game directory.
-// The load sequence takes a
-// result only when it asks for exactly what was read ahead; anything else it
-// reads itself, as it would without. Temporaries that crashed saves left in
-// the settings and preset directories are cleared on those threads too, and
-// the font configuration Qt would load on the window's thread is loaded
-// there first.
+// The load sequence takes a result only when it asks for exactly what was
+// read ahead; anything else it reads itself, as it would without.
+// Temporaries that crashed saves left in the settings and preset directories
+// are cleared on those threads too, and the font configuration Qt would load
+// on the window's thread is loaded there first.
 class StartupReadAhead final : public SessionReadAhead {
   public:
     // `settingsDir` is the folder of the settings files, favorites.lst and
@@ -99,6 +98,9 @@ class StartupReadAhead final : public SessionReadAhead {
         bool set_ = false; // before any reader starts
         std::atomic<bool> taken_{false};
     };
+    // The names of a listing, when it listed `directory`; taken once.
+    std::optional<NameList> taken(Reading<Listed>& reading, const std::string& directory);
+
     Reading<FavoritesSnapshot> favorites_;
     Reading<Listed> presets_;
     Reading<Listed> mods_;

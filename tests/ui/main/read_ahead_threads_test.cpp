@@ -116,6 +116,17 @@ TEST_F(ReadAheadThreadsTest, OneProcessorFirstStartStillClearsTheTemporaries) {
     EXPECT_FALSE(exists(presets / old));
 }
 
+// With no game directory there is no scan for a reader to wait for: on two
+// processors the one reader goes on to clear the settings folder at once,
+// not when the program ends.
+TEST_F(ReadAheadThreadsTest, NoGameDirectoryLeavesNoReaderWaiting) {
+    writeBytes(programDir / "other.set", "\"1\"\r\n\"\"\r\n\"" + presets.str() + "\"");
+    leaveStaleTemporaries();
+    const Confined confined(2);
+    StartupReadAhead readAhead(programDir.str());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !exists(programDir / old); }, 10000));
+}
+
 // The part of Qt's start done ahead runs on a reader, never on the window's
 // thread, which would only have waited for it; with no reader, it is left
 // to Qt.
