@@ -391,8 +391,7 @@ bool Session::openPresetDirectory(const std::string& directory) {
 }
 
 void Session::refreshPresets() {
-    std::optional<NameList> names = listPresets(presetDirectory_);
-    view_.showPresets(presetDirectory_, names ? std::move(*names) : NameList());
+    showPresetsAt(presetDirectory_, listPresets(presetDirectory_).value_or(NameList()));
 }
 
 void Session::showDefaultPresets() {
