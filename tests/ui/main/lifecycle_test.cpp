@@ -743,8 +743,7 @@ TEST_F(LifecycleTest, ReadAheadScansTheModsOnlyOnceTheWindowShows) {
     window->load(ModListing::Later);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (int waited = 0; items("Combo1").isEmpty() && waited < 5000; waited += 10)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !items("Combo1").isEmpty(); }, 5000));
     EXPECT_EQ(items("Combo1"), (QStringList{"first", "second"}));
     window.reset();
 }
