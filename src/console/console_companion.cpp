@@ -6,6 +6,8 @@
 // Without arguments it only starts the .exe, which opens its window, as
 // typing the .exe itself would.
 #include "console/companion_line.h"
+#include "storage/utf8.h"
+#include "storage/windows_console.h"
 
 #include <windows.h>
 // After windows.h, which it builds on.
@@ -13,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,37 +55,6 @@ void tell(const std::wstring& text) {
     writeAll(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
-bool isConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
-void writeConsole(HANDLE to, const wchar_t* text, std::size_t size) {
-    while (size > 0) {
-        // In parts: a console refuses too large a write.
-        const auto part = static_cast<DWORD>(size < 8192 ? size : 8192);
-        DWORD written = 0;
-        if (!WriteConsoleW(to, text, part, &written, nullptr) || written == 0) return;
-        text += written;
-        size -= written;
-    }
-}
-
-// How many of the first `size` bytes end whole UTF-8 characters: a
-// character cut by the end of a read waits for the next.
-std::size_t wholeUtf8(const char* bytes, std::size_t size) {
-    std::size_t start = size;
-    for (int back = 0; back < 3 && start > 0; ++back) {
-        const auto c = static_cast<unsigned char>(bytes[start - 1]);
-        if ((c & 0xC0) != 0x80) {
-            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            return size - (start - 1) >= length ? size : start - 1;
-        }
-        --start;
-    }
-    return size;
-}
-
 // Copies one pipe to one of our own handles until the launcher closes its
 // end: bytes unchanged, or, where the launcher was asked for UTF-8 because
 // both go to a console, as characters onto the console.
@@ -105,12 +77,12 @@ DWORD WINAPI relay(void* param) {
             continue;
         }
         const std::size_t size = held + got;
-        const std::size_t whole = wholeUtf8(buffer, size);
+        const std::size_t whole = morvane::wholeUtf8Length(std::string_view(buffer, size));
         const int n = MultiByteToWideChar(CP_UTF8, 0, buffer, static_cast<int>(whole), nullptr, 0);
         if (n > 0) {
             std::wstring text(static_cast<std::size_t>(n), L'\0');
             MultiByteToWideChar(CP_UTF8, 0, buffer, static_cast<int>(whole), text.data(), n);
-            writeConsole(r->to, text.data(), text.size());
+            morvane::writeConsoleChars(r->to, text.data(), text.size());
         }
         held = size - whole;
         std::memmove(buffer, buffer + whole, held);
@@ -157,9 +129,9 @@ int main() {
     // may not write to a console it is not attached to. Both on a console,
     // the launcher writes UTF-8, shown as its characters whatever the code
     // pages; else its bytes go on as it wrote them.
-    const bool toConsole =
-        isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) && isConsole(GetStdHandle(STD_ERROR_HANDLE));
-    if (toConsole) SetEnvironmentVariableW(L"MORVANE_LAUNCHER_OUTPUT", L"utf-8");
+    const bool toConsole = morvane::isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) &&
+                           morvane::isConsole(GetStdHandle(STD_ERROR_HANDLE));
+    if (toConsole) SetEnvironmentVariableW(morvane::kOutputVariable, morvane::kOutputUtf8);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
     if (!CreatePipe(&outRead, &outWrite, &inherit, 0) ||

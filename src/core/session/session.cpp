@@ -168,9 +168,7 @@ void Session::load(ModListing listing) {
         if (listing == ModListing::Later) {
             // The folder as the load found it, whatever the box holds by
             // then; the read-ahead stays for that listing only.
-            loadScanPending_ = true;
-            pendingGameDirectory_ = gameDirectory_.bytes;
-            pendingReadAhead_ = listsReadAhead();
+            loadScan_ = LoadScan{gameDirectory_.bytes, listsReadAhead()};
         } else {
             listMods(gameDirectory_.bytes, true, listsReadAhead());
         }
@@ -180,25 +178,31 @@ void Session::load(ModListing listing) {
     readAhead_ = nullptr;
 }
 
-bool Session::finishLoadScan() {
-    if (!loadScanPending_) return false;
-    loadScanPending_ = false;
+Session::LoadScan Session::takeLoadScan() {
+    LoadScan scan = std::move(*loadScan_);
+    loadScan_.reset();
     // Whatever was to be called when it was read is not called now.
-    if (pendingReadAhead_) pendingReadAhead_->whenModsRead(nullptr);
-    listMods(std::exchange(pendingGameDirectory_, {}), true,
-             std::exchange(pendingReadAhead_, nullptr));
+    if (scan.readAhead) scan.readAhead->whenModsRead(nullptr);
+    return scan;
+}
+
+bool Session::finishLoadScan() {
+    if (!loadScan_) return false;
+    const LoadScan scan = takeLoadScan();
+    listMods(scan.gameDirectory, true, scan.readAhead);
     return true;
 }
 
 void Session::whenLoadScanReady(std::function<void()> ready) {
-    if (!loadScanPending_) return;
-    if (!pendingReadAhead_) {
+    if (!loadScan_) return;
+    SessionReadAhead* readAhead = loadScan_->readAhead;
+    if (!readAhead) {
         // Nothing read ahead: the listing is done when it is finished.
         if (ready) ready();
         return;
     }
-    if (ready) pendingReadAhead_->startMods();
-    pendingReadAhead_->whenModsRead(std::move(ready));
+    if (ready) readAhead->startMods();
+    readAhead->whenModsRead(std::move(ready));
 }
 
 void Session::loadSettings() {
@@ -387,8 +391,7 @@ bool Session::openPresetDirectory(const std::string& directory) {
 }
 
 void Session::refreshPresets() {
-    std::optional<NameList> names = listPresets(presetDirectory_);
-    view_.showPresets(presetDirectory_, names ? std::move(*names) : NameList());
+    showPresetsAt(presetDirectory_, listPresets(presetDirectory_).value_or(NameList()));
 }
 
 void Session::showDefaultPresets() {
@@ -599,10 +602,7 @@ void Session::clearFavoriteList() {
 
 void Session::scanMods(bool quiet) {
     // A scan of its own replaces what the load left to list.
-    if (loadScanPending_) {
-        loadScanPending_ = false;
-        pendingReadAhead_ = nullptr;
-    }
+    if (loadScan_) takeLoadScan();
     if (prepareScan()) listMods(gameDirectory_.bytes, quiet, nullptr);
 }
 

@@ -147,7 +147,7 @@ class Session {
     void load(ModListing listing = ModListing::Now);
     // The listing a load left for later; false when there was none.
     bool finishLoadScan();
-    bool loadScanPending() const { return loadScanPending_; }
+    bool loadScanPending() const { return loadScan_.has_value(); }
     // Lets the listing the load left for later be read, and calls `ready`
     // once finishLoadScan will not wait for it (perhaps on another thread,
     // perhaps at once); an empty `ready` forgets an earlier one.
@@ -244,10 +244,15 @@ class Session {
     // A message of the load has been open: the lists are read afresh.
     bool listsReadAheadStale_ = false;
     bool ended_ = false;
-    bool loadScanPending_ = false;
-    std::string pendingGameDirectory_;
-    // What the load read ahead, kept for its late listing alone.
-    SessionReadAhead* pendingReadAhead_ = nullptr;
+    // The listing the load left for later: the folder as the load found it,
+    // and what the load read ahead, kept for that listing alone.
+    struct LoadScan {
+        std::string gameDirectory;
+        SessionReadAhead* readAhead;
+    };
+    std::optional<LoadScan> loadScan_;
+    // Ends the listing left for later: what it read ahead calls nothing more.
+    LoadScan takeLoadScan();
 
     Text exePath_{kDefaultExeName};
     Text gameDirectory_;

@@ -32,4 +32,18 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
+std::size_t wholeUtf8Length(std::string_view bytes) {
+    const std::size_t size = bytes.size();
+    std::size_t start = size;
+    for (int back = 0; back < 3 && start > 0; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[start - 1]);
+        if ((c & 0xC0) != 0x80) {
+            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            return size - (start - 1) >= length ? size : start - 1;
+        }
+        --start;
+    }
+    return size;
+}
+
 } // namespace morvane

@@ -13,4 +13,8 @@ std::size_t utf8Sequence(const unsigned char* p, std::size_t n, char32_t& cp);
 // True when all of `text` is valid UTF-8.
 bool isUtf8(std::string_view text);
 
+// How many of the bytes end whole UTF-8 characters: a character cut by the
+// end of a read waits for the rest. Bytes that are no character's pass.
+std::size_t wholeUtf8Length(std::string_view bytes);
+
 } // namespace morvane

@@ -14,13 +14,13 @@ class CaptionFrame : public QGroupBox {
     // Hidden: the frame hides whatever lies below it, caption band included.
     CaptionFrame(const QString& caption, QWidget* parent, Below below = Below::Shows);
 
-    // Where the caption is drawn, in the frame's coordinates.
-    QRect captionRect() const;
-
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Where the caption is drawn, in the frame's coordinates.
+    QRect captionRect() const;
+
     Below below_;
 };
 

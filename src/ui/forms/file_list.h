@@ -4,7 +4,6 @@
 
 #include <QListView>
 #include <QString>
-#include <string>
 
 namespace morvane {
 

@@ -1,8 +1,8 @@
 #include "main/console_output.h"
 
 #include "forms/text_conversion.h"
+#include "storage/windows_console.h"
 
-#include <algorithm>
 #include <string>
 #ifdef _WIN32
 #include <io.h>
@@ -23,15 +23,10 @@ HANDLE handleOf(std::FILE* stream) {
                           : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
 }
 
-bool isConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
 bool utf8Asked() {
     wchar_t value[8] = {};
     const DWORD n = GetEnvironmentVariableW(kOutputVariable, value, 8);
-    return n > 0 && n < 8 && _wcsicmp(value, L"utf-8") == 0;
+    return n > 0 && n < 8 && _wcsicmp(value, kOutputUtf8) == 0;
 }
 #endif
 
@@ -53,14 +48,8 @@ void writeConsoleText(std::FILE* stream, const QString& text) {
     const HANDLE handle = handleOf(stream);
     if (isConsole(handle)) {
         std::fflush(stream);
-        const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-        for (qsizetype at = 0; at < text.size();) {
-            // In parts: a console refuses too large a write.
-            const auto part = static_cast<DWORD>(std::min<qsizetype>(text.size() - at, 8192));
-            DWORD written = 0;
-            if (!WriteConsoleW(handle, wide + at, part, &written, nullptr) || written == 0) break;
-            at += written;
-        }
+        writeConsoleChars(handle, reinterpret_cast<const wchar_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
         return;
     }
     if (utf8Asked()) {

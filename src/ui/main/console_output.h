@@ -11,7 +11,8 @@ namespace morvane {
 // page; anything else (a file, a pipe, a terminal) gets the system's bytes,
 // with look-alikes where the code page lacks a character: only shown, never
 // a name.
-// On Windows a pipe gets UTF-8 instead when kOutputVariable says so: the
+// On Windows a pipe gets UTF-8 instead when kOutputVariable
+// (storage/windows_console.h) says so: the
 // console companion asks for it when it relays to a console of its own.
 void writeConsoleText(std::FILE* stream, const QString& text);
 
@@ -19,10 +20,5 @@ void writeConsoleText(std::FILE* stream, const QString& text);
 // they are to a file, a pipe or a terminal, and as their characters where
 // writeConsoleText would write characters.
 void writeConsoleBytes(std::FILE* stream, const std::string& bytes);
-
-#ifdef _WIN32
-// "utf-8" in it: what the launcher writes to a pipe is UTF-8.
-inline constexpr wchar_t kOutputVariable[] = L"MORVANE_LAUNCHER_OUTPUT";
-#endif
 
 } // namespace morvane

@@ -641,6 +641,10 @@ class CountingReadAhead : public SessionReadAhead {
         if (gameDirectory != gameDir) return std::nullopt;
         return NameList{"aheadmod"};
     }
+    void startMods() override { started = true; }
+    void whenModsRead(std::function<void()> done) override { onRead = std::move(done); }
+    bool started = false;
+    std::function<void()> onRead;
 };
 
 TEST_F(SessionTest, TheReadAheadIsTakenForTheSameFoldersAndNotAfterAMessage) {
@@ -698,6 +702,56 @@ TEST_F(SessionTest, ALateListingTakesOnlyTheModsReadAhead) {
     EXPECT_EQ(view.mods, NameList{"diskmod"});
     EXPECT_EQ(ahead.asked, asked) << "used by the load only";
 }
+
+// The two ends of a listing left for later: its own listing, or a scan of
+// the player's that replaces it.
+struct LateListingEnd {
+    const char* name;
+    bool ownScan;
+    NameList mods;
+};
+
+void PrintTo(const LateListingEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
+class SessionEndingALateListing : public SessionTest,
+                                  public ::testing::WithParamInterface<LateListingEnd> {};
+
+// Either way the read-ahead forgets the call it was to make when read, so
+// that it never calls into a window that has gone on without it.
+TEST_P(SessionEndingALateListing, TheReadAheadCallsNothingMore) {
+    TempDir game;
+    writeBytes(game / "diskmod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    CountingReadAhead ahead;
+    ahead.gameDir = game.str() + sep();
+    Session& s = open();
+    s.setReadAhead(&ahead);
+    s.load(ModListing::Later);
+    int called = 0;
+    s.whenLoadScanReady([&called] { ++called; });
+    EXPECT_TRUE(ahead.started);
+    ASSERT_TRUE(ahead.onRead);
+    if (GetParam().ownScan)
+        s.scanMods(false);
+    else
+        EXPECT_TRUE(s.finishLoadScan());
+    EXPECT_FALSE(ahead.onRead);
+    EXPECT_FALSE(s.loadScanPending());
+    EXPECT_FALSE(s.finishLoadScan());
+    EXPECT_EQ(view.mods, GetParam().mods);
+    EXPECT_EQ(called, 0);
+}
+
+const LateListingEnd kLateListingEnds[] = {
+    {"ItsOwnListing", false, NameList{"aheadmod"}},
+    {"AScanOfThePlayers", true, NameList{"diskmod"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, SessionEndingALateListing, ::testing::ValuesIn(kLateListingEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace morvane

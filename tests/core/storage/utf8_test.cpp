@@ -1,4 +1,5 @@
-// The one UTF-8 check, which the desktop entries and the text conversion share.
+// The one UTF-8 check, which the desktop entries and the text conversion
+// share, and where a read cut a character, for the console companion.
 #include "storage/utf8.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Sequence{"ContinuationMissing", "\xc3z", 0, 0},
                     Sequence{"NoLeadByte", "\xff", 0, 0}),
     [](const testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// The console companion's reads end anywhere: a character cut by a read's
+// end waits for the next, anything else goes on at once.
+struct ReadEnd {
+    const char* name;
+    std::string bytes;
+    std::size_t whole;
+    friend void PrintTo(const ReadEnd& r, std::ostream* out) { *out << r.name; }
+};
+
+class WholeUtf8Length : public testing::TestWithParam<ReadEnd> {};
+
+TEST_P(WholeUtf8Length, EndsBeforeACutCharacterOnly) {
+    EXPECT_EQ(wholeUtf8Length(GetParam().bytes), GetParam().whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, WholeUtf8Length,
+                         testing::Values(ReadEnd{"Empty", "", 0}, ReadEnd{"Ascii", "ab", 2},
+                                         ReadEnd{"WholeTwo", "a\xc3\xa9", 3},
+                                         ReadEnd{"CutTwo", "a\xc3", 1},
+                                         ReadEnd{"WholeThree", "a\xe2\x82\xac", 4},
+                                         ReadEnd{"ThreeCutAfterOne", "a\xe2", 1},
+                                         ReadEnd{"ThreeCutAfterTwo", "a\xe2\x82", 1},
+                                         ReadEnd{"WholeFour", "a\xf0\x9f\x98\x80", 5},
+                                         ReadEnd{"FourCutAfterThree", "a\xf0\x9f\x98", 1},
+                                         ReadEnd{"NothingWholeYet", "\xf0\x9f", 0},
+                                         ReadEnd{"StrayContinuationsPass", "a\x80\x80\x80", 4}),
+                         [](const testing::TestParamInfo<ReadEnd>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Utf8, EmptyTextIsValidAndHoldsNoSequence) {
     char32_t cp = 0;

@@ -6,7 +6,6 @@
 #include "forms/text_conversion.h"
 #include "main/session_texts.h"
 #include "session/session.h"
-#include "storage/paths.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -25,10 +24,6 @@ QString unspellable() {
 #else
     return u"d"_qs + QChar(0xD800);
 #endif
-}
-
-QString sep() {
-    return QString(QChar::fromLatin1(kSeparator));
 }
 
 // What the system's lossy conversion made of it: the other file it named.
@@ -126,7 +121,7 @@ TEST_F(CodePageTextTest, ScanGivesAFolderSpelledSoItsSeparatorUnlessTheBoxIsFull
         paste("Text5", typed);
         prompts.calls.clear();
         press("Command13");
-        const QString after = room ? typed + QChar::fromLatin1(kSeparator) : typed;
+        const QString after = room ? typed + nativeSep() : typed;
         EXPECT_EQ(get<QLineEdit>("Text5")->text(), after) << "room " << room;
         EXPECT_EQ(prompts.messages(),
                   QStringList{QStringLiteral("0 folders found in %1 directory").arg(after)});
@@ -186,7 +181,7 @@ TEST_F(CodePageTextTest, PresetNamedSoOnACommandLineNamesNothing) {
     const auto message = [&](const QString& text) { shown.push_back(text); };
     // A path, with a separator after the character that has no bytes too.
     for (const QString& path :
-         {joinPath(dir(), unspellable() + u".lpr"_qs), unspellable() + sep() + u"a.lpr"_qs}) {
+         {joinPath(dir(), unspellable() + u".lpr"_qs), unspellable() + nativeSep() + u"a.lpr"_qs}) {
         shown.clear();
         EXPECT_FALSE(loadNamedPreset(session, path, message));
         EXPECT_EQ(shown, QStringList{"Error while loading preset!"}) << path.toStdString();

@@ -40,42 +40,91 @@ TEST(ConsoleOutput, RedirectedTextIsTheSystemsBytes) {
 }
 
 #ifdef _WIN32
+// Wine gives a console a screen to read back only on a display.
+bool consoleHasNoScreen() {
+    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+    return wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY");
+}
+
+// A console of the test's own with a screen buffer on it, read back from
+// where its cursor stood when it was made. The stream, the screen and the
+// console go with it.
+class ConsoleScreen {
+  public:
+    ConsoleScreen() = default;
+    ConsoleScreen(const ConsoleScreen&) = delete;
+    ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+    ~ConsoleScreen() {
+        if (stream_)
+            std::fclose(stream_); // and the screen with it
+        else if (descriptor_ >= 0)
+            _close(descriptor_);
+        else if (screen_ != INVALID_HANDLE_VALUE)
+            CloseHandle(screen_);
+        if (allocated_) FreeConsole();
+    }
+
+    // `inheritable`: the screen may be a child process's standard handle.
+    void open(bool inheritable = false) {
+        FreeConsole();
+        ASSERT_TRUE(AllocConsole()) << GetLastError();
+        allocated_ = true;
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        screen_ = CreateConsoleScreenBuffer(
+            GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+            inheritable ? &inherit : nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        ASSERT_NE(screen_, INVALID_HANDLE_VALUE) << GetLastError();
+        CONSOLE_SCREEN_BUFFER_INFO before{};
+        ASSERT_TRUE(GetConsoleScreenBufferInfo(screen_, &before)) << GetLastError();
+        start_ = before.dwCursorPosition;
+    }
+    // A stream that writes to the screen.
+    void openStream() {
+        descriptor_ = _open_osfhandle(reinterpret_cast<intptr_t>(screen_), 0);
+        ASSERT_GE(descriptor_, 0);
+        stream_ = _fdopen(descriptor_, "w");
+        ASSERT_NE(stream_, nullptr);
+    }
+    // Up to `size` characters from where the cursor stood.
+    void read(std::size_t size, std::wstring& shown) const {
+        shown.assign(size, L'\0');
+        DWORD read = 0;
+        ASSERT_TRUE(ReadConsoleOutputCharacterW(screen_, shown.data(), static_cast<DWORD>(size),
+                                                start_, &read))
+            << GetLastError();
+        shown.resize(read);
+    }
+    HANDLE screen() const { return screen_; }
+    std::FILE* stream() const { return stream_; }
+
+  private:
+    HANDLE screen_ = INVALID_HANDLE_VALUE;
+    COORD start_{};
+    int descriptor_ = -1;
+    std::FILE* stream_ = nullptr;
+    bool allocated_ = false;
+};
+
 // A console of the test's own, read back from its screen: "Łódź" as itself,
 // not as the code page's "Lódz".
 TEST(ConsoleOutput, AConsoleGetsTheCharactersTheCodePageLacks) {
-    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
-    if (wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY"))
+    if (consoleHasNoScreen())
         GTEST_SKIP() << "wine's console has a screen only on a display: ui.console_on_a_display";
-    FreeConsole();
-    ASSERT_TRUE(AllocConsole()) << GetLastError();
-    HANDLE screen =
-        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << GetLastError();
-    CONSOLE_SCREEN_BUFFER_INFO before{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before)) << GetLastError();
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(screen), 0);
-    ASSERT_GE(descriptor, 0);
-    std::FILE* out = _fdopen(descriptor, "w");
-    ASSERT_NE(out, nullptr);
+    ConsoleScreen console;
+    ASSERT_NO_FATAL_FAILURE(console.open());
+    ASSERT_NO_FATAL_FAILURE(console.openStream());
     const QString name = u"\u0141\u00f3d\u017a"_qs;
     ASSERT_FALSE(localText(name)) << "a code page that holds it tells nothing here";
-    writeConsoleText(out, u"No preset "_qs + name);
-    wchar_t shown[14] = {};
-    DWORD read = 0;
-    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown, 14, before.dwCursorPosition, &read))
-        << GetLastError();
-    std::fclose(out); // and the screen buffer with it
-    FreeConsole();
-    EXPECT_EQ(QString::fromWCharArray(shown, static_cast<qsizetype>(read)),
-              u"No preset "_qs + name);
+    writeConsoleText(console.stream(), u"No preset "_qs + name);
+    std::wstring shown;
+    ASSERT_NO_FATAL_FAILURE(console.read(14, shown));
+    EXPECT_EQ(QString::fromStdWString(shown), u"No preset "_qs + name);
 }
 
 // Bytes in the code page, a command line say, shown on a console as their
 // characters (the console's own code page is another: 850 beside 1252).
 TEST(ConsoleOutput, AConsoleShowsTheCodePagesBytesAsTheirCharacters) {
-    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
-    if (wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY"))
+    if (consoleHasNoScreen())
         GTEST_SKIP() << "wine's console has a screen only on a display: ui.console_on_a_display";
     QString text;
     std::string bytes;
@@ -87,33 +136,19 @@ TEST(ConsoleOutput, AConsoleShowsTheCodePagesBytesAsTheirCharacters) {
             break;
         }
     ASSERT_FALSE(bytes.empty()) << "no text past ASCII in this code page";
-    FreeConsole();
-    ASSERT_TRUE(AllocConsole()) << GetLastError();
-    HANDLE screen =
-        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << GetLastError();
-    CONSOLE_SCREEN_BUFFER_INFO before{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before)) << GetLastError();
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(screen), 0);
-    std::FILE* out = _fdopen(descriptor, "w");
-    ASSERT_NE(out, nullptr);
-    writeConsoleBytes(out, bytes);
-    std::wstring shown(static_cast<std::size_t>(text.size()), L'\0');
-    DWORD read = 0;
-    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()),
-                                            before.dwCursorPosition, &read))
-        << GetLastError();
-    std::fclose(out);
-    FreeConsole();
-    EXPECT_EQ(QString::fromWCharArray(shown.data(), static_cast<qsizetype>(read)), text);
+    ConsoleScreen console;
+    ASSERT_NO_FATAL_FAILURE(console.open());
+    ASSERT_NO_FATAL_FAILURE(console.openStream());
+    writeConsoleBytes(console.stream(), bytes);
+    std::wstring shown;
+    ASSERT_NO_FATAL_FAILURE(console.read(static_cast<std::size_t>(text.size()), shown));
+    EXPECT_EQ(QString::fromStdWString(shown), text);
 }
 
 // The console companion on a console: what the launcher says reaches it as
 // its characters, also those the code page lacks, through the pipes between.
 TEST(ConsoleOutput, TheCompanionShowsTheLaunchersTextOnItsConsole) {
-    const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
-    if (wine && !std::getenv("MORVANE_CONSOLE_ON_A_DISPLAY"))
+    if (consoleHasNoScreen())
         GTEST_SKIP() << "wine's console has a screen only on a display: ui.console_on_a_display";
     // The programs beside these tests, in a folder of the test's own, where
     // the launcher finds no settings of anyone's.
@@ -129,20 +164,13 @@ TEST(ConsoleOutput, TheCompanionShowsTheLaunchersTextOnItsConsole) {
             name == L"morvane-launcher.com")
             std::filesystem::copy_file(entry.path(), launcher / name);
     }
-    FreeConsole();
-    ASSERT_TRUE(AllocConsole()) << GetLastError();
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE screen =
-        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
-    ASSERT_NE(screen, INVALID_HANDLE_VALUE) << GetLastError();
-    CONSOLE_SCREEN_BUFFER_INFO before{};
-    ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &before)) << GetLastError();
+    ConsoleScreen console;
+    ASSERT_NO_FATAL_FAILURE(console.open(true));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = screen;
-    si.hStdError = screen;
+    si.hStdOutput = console.screen();
+    si.hStdError = console.screen();
     const std::wstring program = (launcher / L"morvane-launcher.com").wstring();
     const std::wstring name = L"\u0141\u00f3d\u017a";
     std::wstring line = L"\"" + program + L"\" --preset " + name;
@@ -155,14 +183,8 @@ TEST(ConsoleOutput, TheCompanionShowsTheLaunchersTextOnItsConsole) {
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    std::wstring shown(400, L'\0');
-    DWORD read = 0;
-    ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()),
-                                            before.dwCursorPosition, &read))
-        << GetLastError();
-    CloseHandle(screen);
-    FreeConsole();
-    shown.resize(read);
+    std::wstring shown;
+    ASSERT_NO_FATAL_FAILURE(console.read(400, shown));
     EXPECT_EQ(code, 1u) << "no such preset";
     EXPECT_NE(shown.find(name), std::wstring::npos) << QString::fromStdWString(shown).toStdString();
 }

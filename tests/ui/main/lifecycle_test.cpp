@@ -677,16 +677,23 @@ class HeldModScan final : public SessionReadAhead {
     int modsAsked = 0;
 };
 
+// A window whose load left its mod list to a held scan of an empty game folder.
+class HeldModScanTest : public LifecycleTest {
+  protected:
+    TempDir game;
+    HeldModScan scan;
+    void SetUp() override {
+        writeBytes(programDir / "exepath.set", "/games/morvane");
+        writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+        open(false);
+        window->setReadAhead(&scan);
+        window->load(ModListing::Later);
+    }
+};
+
 // The scan starts once the window is on the screen, and the window paints
 // and takes input while it runs; its list comes when it ends.
-TEST_F(LifecycleTest, ModListLeftForLaterIsScannedOnceTheWindowShowsAndNothingWaitsForIt) {
-    TempDir game;
-    writeBytes(programDir / "exepath.set", "/games/morvane");
-    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
-    HeldModScan scan;
-    open(false);
-    window->setReadAhead(&scan);
-    window->load(ModListing::Later);
+TEST_F(HeldModScanTest, ModListLeftForLaterIsScannedOnceTheWindowShowsAndNothingWaitsForIt) {
     EXPECT_FALSE(scan.started) << "the window's start comes first";
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -704,14 +711,7 @@ TEST_F(LifecycleTest, ModListLeftForLaterIsScannedOnceTheWindowShowsAndNothingWa
 }
 
 // A window closed before the scan ends is not called when it does.
-TEST_F(LifecycleTest, ModScanEndingAfterTheWindowIsGoneCallsNothing) {
-    TempDir game;
-    writeBytes(programDir / "exepath.set", "/games/morvane");
-    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
-    HeldModScan scan;
-    open(false);
-    window->setReadAhead(&scan);
-    window->load(ModListing::Later);
+TEST_F(HeldModScanTest, ModScanEndingAfterTheWindowIsGoneCallsNothing) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(20);
@@ -743,8 +743,7 @@ TEST_F(LifecycleTest, ReadAheadScansTheModsOnlyOnceTheWindowShows) {
     window->load(ModListing::Later);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    for (int waited = 0; items("Combo1").isEmpty() && waited < 5000; waited += 10)
-        QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !items("Combo1").isEmpty(); }, 5000));
     EXPECT_EQ(items("Combo1"), (QStringList{"first", "second"}));
     window.reset();
 }
