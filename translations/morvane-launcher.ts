@@ -163,81 +163,80 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="393"/>
         <location filename="../src/ui/main/session_texts.cpp" line="25"/>
         <source>Error! Bad exe filename, or invalid values!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="381"/>
+        <location filename="../src/ui/main/main_window.cpp" line="391"/>
         <source>Command that starts the game, such as wine (empty: none):</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="134"/>
+        <location filename="../src/ui/main/main_window.cpp" line="138"/>
         <source>Find installed mods</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="186"/>
+        <location filename="../src/ui/main/main_window.cpp" line="190"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="188"/>
+        <location filename="../src/ui/main/main_window.cpp" line="192"/>
         <source>Options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="198"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
+        <location filename="../src/ui/main/main_window.cpp" line="202"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="57"/>
         <source>Run game!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="199"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
+        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="53"/>
         <source>Quit</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="200"/>
+        <location filename="../src/ui/main/main_window.cpp" line="204"/>
         <source>Create shortcut for selected preset</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="203"/>
+        <location filename="../src/ui/main/main_window.cpp" line="207"/>
         <source>Close launcher after game started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="206"/>
+        <location filename="../src/ui/main/main_window.cpp" line="210"/>
         <source>Clear favorite server list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="207"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
+        <location filename="../src/ui/main/main_window.cpp" line="211"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="56"/>
         <source>Show command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="208"/>
+        <location filename="../src/ui/main/main_window.cpp" line="212"/>
         <source>Change preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="209"/>
+        <location filename="../src/ui/main/main_window.cpp" line="213"/>
         <source>Reset default preset directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="213"/>
+        <location filename="../src/ui/main/main_window.cpp" line="217"/>
         <source>Start game through...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="382"/>
+        <location filename="../src/ui/main/main_window.cpp" line="392"/>
         <source>Start game through</source>
         <translation type="unfinished"></translation>
     </message>
@@ -272,23 +271,23 @@ This is a Windows program: set Options &gt; Start game through... (for example t
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="523"/>
+        <location filename="../src/ui/main/main_window.cpp" line="533"/>
         <source>Morvane Executable file (*.exe)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="526"/>
+        <location filename="../src/ui/main/main_window.cpp" line="536"/>
         <source>All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="555"/>
+        <location filename="../src/ui/main/main_window.cpp" line="565"/>
         <source>Type the name of the new preset!<byte value="xd"/>
 Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="559"/>
+        <location filename="../src/ui/main/main_window.cpp" line="569"/>
         <source>Preset name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -318,192 +317,192 @@ Note: Don&apos;t use the following characters: \ / : * ? &quot; &lt; &gt; |</sou
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="578"/>
+        <location filename="../src/ui/main/main_window.cpp" line="582"/>
         <source>Set preset directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="578"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="45"/>
+        <location filename="../src/ui/main/main_window.cpp" line="582"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="47"/>
         <source>Set directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="586"/>
+        <location filename="../src/ui/main/main_window.cpp" line="590"/>
         <source>Invalid directory!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="600"/>
-        <location filename="../src/ui/main/main_window.cpp" line="617"/>
+        <location filename="../src/ui/main/main_window.cpp" line="604"/>
+        <location filename="../src/ui/main/main_window.cpp" line="625"/>
         <source>No file selected!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="603"/>
+        <location filename="../src/ui/main/main_window.cpp" line="611"/>
         <source>Delete file? (%1)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="629"/>
+        <location filename="../src/ui/main/main_window.cpp" line="637"/>
         <source>Shortcut created: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="631"/>
+        <location filename="../src/ui/main/main_window.cpp" line="639"/>
         <source>Error while creating shortcut!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="658"/>
+        <location filename="../src/ui/main/main_window.cpp" line="666"/>
         <source>Shell32.dll not found!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window.cpp" line="658"/>
+        <location filename="../src/ui/main/main_window.cpp" line="666"/>
         <source>Error!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="16"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="44"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="18"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="46"/>
         <source>Presets</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="17"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="19"/>
         <source>Necessary settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="18"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="20"/>
         <source>Run options</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="19"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="57"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="21"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="59"/>
         <source>Command line</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="21"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
         <source>morvane.exe path:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="25"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
         <source>...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="23"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="25"/>
         <source>Choose morvane.exe</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="24"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
         <source>Game directory:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="26"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
         <source>Choose the game directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="28"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="30"/>
         <source>Load mod:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="30"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="32"/>
         <source>Find installed mods in game directory</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="31"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="33"/>
         <source>Enable console</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="32"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="34"/>
         <source>Fullscreen</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="33"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="35"/>
         <source>Enable cheats</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="34"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="36"/>
         <source>Skip intro</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="35"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="37"/>
         <source>Set max FPS:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="36"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="38"/>
         <source>Maximum frames per second</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="37"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="39"/>
         <source>fps</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="38"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="40"/>
         <source>Connect to server (type IP or server name here)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="40"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="42"/>
         <source>Save to favorites</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="41"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="43"/>
         <source>Additional:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="46"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="48"/>
         <source>Refresh</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="47"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="49"/>
         <source>Load</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="48"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="50"/>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="49"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="51"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="52"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="54"/>
         <source>About</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="53"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="55"/>
         <source>Open website</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../src/ui/main/main_window_layout.cpp" line="58"/>
+        <location filename="../src/ui/main/main_window_layout.cpp" line="60"/>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
