@@ -21,16 +21,13 @@ class NameList {
     std::size_t size() const { return ends_.size(); }
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](std::size_t i) const {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+        return std::string_view(bytes_).substr(startOf(i), ends_[i] - startOf(i));
     }
     // Asks the processor for where name i lies, and then for its bytes, ahead
     // of reading it: for reading names in a scattered order (a sort), where
     // each would otherwise wait on memory.
     void prefetchPlace(std::size_t i) const { __builtin_prefetch(&ends_[i == 0 ? 0 : i - 1]); }
-    void prefetchBytes(std::size_t i) const {
-        __builtin_prefetch(bytes_.data() + (i == 0 ? 0 : ends_[i - 1]));
-    }
+    void prefetchBytes(std::size_t i) const { __builtin_prefetch(bytes_.data() + startOf(i)); }
     std::string_view back() const { return (*this)[size() - 1]; }
     // The bytes of all names together.
     std::size_t byteSize() const { return bytes_.size(); }
@@ -74,6 +71,9 @@ class NameList {
     const_iterator end() const { return {this, size()}; }
 
   private:
+    // Where name i starts in bytes_.
+    std::size_t startOf(std::size_t i) const { return i == 0 ? 0 : ends_[i - 1]; }
+
     std::string bytes_;
     // Four bytes a name: the bytes of one list stay below 4 GiB.
     std::vector<std::uint32_t> ends_;

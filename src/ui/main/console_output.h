@@ -11,9 +11,9 @@ namespace morvane {
 // page; anything else (a file, a pipe, a terminal) gets the system's bytes,
 // with look-alikes where the code page lacks a character: only shown, never
 // a name.
-// On Windows a pipe gets UTF-8 instead when kOutputVariable
-// (storage/windows_console.h) says so: the
-// console companion asks for it when it relays to a console of its own.
+// On Windows a pipe gets UTF-8 instead when kOutputVariable (in
+// storage/windows_console.h) says so: the console companion asks for it
+// when it relays to a console of its own.
 void writeConsoleText(std::FILE* stream, const QString& text);
 
 // Bytes in the system's encoding (a command line as the game gets it): as

@@ -36,8 +36,8 @@ class StartupReadAhead final : public SessionReadAhead {
     // `settingsDir` is the folder of the settings files, favorites.lst and
     // the default preset directory, as the main window is given it, and
     // `readFallback` the folder they may be read from instead (see directoryToRead).
-    // `forQt` is the part of Qt's own start a reader does first when one
-    // is free (tests give their own).
+    // `forQt` is the part of Qt's own start a reader does while the window's
+    // thread starts Qt, when a reader is free (tests give their own).
     explicit StartupReadAhead(
         const std::string& settingsDir, const std::string& readFallback = {},
         std::function<void()> forQt = [] { loadFontConfiguration(); });
