@@ -38,7 +38,8 @@ deb=$work/out/morvane-launcher_1.1_$(dpkg --print-architecture).deb
 # What it installs, and nothing of the portable folder.
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/morvane-launcher ./usr/share/applications/morvane-launcher.desktop \
-         ./usr/share/doc/morvane-launcher/readme.txt ./usr/share/doc/morvane-launcher/copyright; do
+         ./usr/share/doc/morvane-launcher/readme.txt ./usr/share/doc/morvane-launcher/copyright \
+         ./usr/share/morvane-launcher/installed; do
   grep -qx "$f" <<<"$listing" || fail "not in the package: $f"
 done
 for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
@@ -173,5 +174,24 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   stop_launcher
   [ -f "$settings/other.set" ] || fail "no other.set in $settings after the second SIGTERM"
   checks+=", main window and readme viewer on a virtual display"
+fi
+# A minimal image leaves out /usr/share/doc (dpkg's path-exclude): the
+# launcher is still an installed one, and root, who may write in /usr/bin,
+# keeps its settings in its per-user folder too.
+if [ "$(id -u)" -eq 0 ]; then
+  rm -rf "$root/usr/share/doc"
+  export QT_QPA_PLATFORM=offscreen
+  as_player=()
+  mkdir "$work/root-config"
+  (cd "$work/home" && exec env HOME="$work/home" XDG_CONFIG_HOME="$work/root-config" "$program") \
+    >"$work/launcher.log" 2>&1 &
+  app_pid=$!
+  for _ in $(seq 100); do [ -f "$work/root-config/morvane-launcher/exepath.set" ] && break; sleep 0.1; done
+  [ -f "$work/root-config/morvane-launcher/exepath.set" ] ||
+    fail "without /usr/share/doc, root's settings are not in its per-user folder: $(cat "$work/launcher.log")"
+  stop_launcher
+  [ "$(ls -A "$root/usr/bin")" = morvane-launcher ] ||
+    fail "without /usr/share/doc, root wrote beside the program: $(ls -A "$root/usr/bin")"
+  checks+=", root's start without /usr/share/doc"
 fi
 echo "debian package $(basename "$deb"): $checks"

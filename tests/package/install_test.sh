@@ -15,6 +15,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 installed=$(cd "$work/prefix" && find . -type f | sort)
 expected=$(printf '%s\n' ./bin/morvane-launcher ./share/applications/morvane-launcher.desktop \
   ./share/doc/morvane-launcher/copyright ./share/doc/morvane-launcher/readme.txt \
+  ./share/morvane-launcher/installed \
   "$(cd "$src/resources" && find hicolor -type f | sed 's|^|./share/icons/|')" | sort)
 [ "$installed" = "$expected" ] || fail "the installed tree holds: $installed"$'\n'"expected: $expected"
 

@@ -90,7 +90,7 @@ FavoritesAppend appendFavorite(const std::string& programDir, const std::string&
     // A file past the cap could not be read whole next time.
     if (text.size() + line.size() > kFavoritesCap)
         throw FileError("cannot save " + path + ": File too large", false, "File too large");
-    saveFile(path, text, line);
+    saveOwnFile(path, text, line);
     digests.after = digest.update(line).value();
     return digests;
 }
@@ -98,7 +98,7 @@ FavoritesAppend appendFavorite(const std::string& programDir, const std::string&
 void clearFavorites(const std::string& programDir) {
     // Not in the middle of an append, which would bring the old list back.
     const FolderLock lock(programDir);
-    deleteFile(favoritesFileOf(programDir));
+    clearOwnFile(favoritesFileOf(programDir));
 }
 
 } // namespace morvane

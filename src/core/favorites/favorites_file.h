@@ -50,7 +50,9 @@ struct FavoritesAppend {
 };
 FavoritesAppend appendFavorite(const std::string& programDir, const std::string& server);
 
-// Deletes favorites.lst. Throws FileError when it cannot (missing, no rights).
+// Deletes favorites.lst; a link there stays and the list it leads to is
+// emptied (clearOwnFile). Throws FileError when it cannot (missing, no
+// rights, a link or folder that is not the player's own).
 void clearFavorites(const std::string& programDir);
 
 } // namespace morvane

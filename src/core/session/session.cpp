@@ -149,7 +149,7 @@ SessionReadAhead* Session::listsReadAhead() const {
 std::string Session::settingsDirForWriting() const {
     if (perUser_) {
         try {
-            makeDirectories(settingsDir_);
+            makeDirectories(settingsDir_, true);
         } catch (const FileError&) {
             // The write that follows fails, and is handled as any failed write.
         }
@@ -211,7 +211,8 @@ void Session::loadSettings() {
 
 bool Session::readSettings(Start start) {
     const bool window = start == Start::Window;
-    setWhole(SessionText::ExePath, joinPath(programDir_, kDefaultExeName));
+    setWhole(SessionText::ExePath,
+             programFolderOwn_ ? joinPath(programDir_, kDefaultExeName) : std::string());
     // No way out writes a file the load has not read: the session may end
     // while one of its messages is open. A file that was there but could
     // not be read stays kept for the whole session.
@@ -225,9 +226,10 @@ bool Session::readSettings(Start start) {
         if (e.missing()) {
             // First start: the default path stays; store it and go no
             // further. The preset list shows the default preset directory,
-            // which the save has just made if it was not there.
+            // which the save has just made if it was not there. A program
+            // folder that is not the player's own gives no path to store.
             keepExePathFile_ = false;
-            if (window) {
+            if (window && programFolderOwn_) {
                 try {
                     saveExePathFile();
                 } catch (const FileError&) {
@@ -553,7 +555,7 @@ void Session::saveFavorite() {
         // The list read from a read-only program folder is where the
         // settings folder's own list starts.
         if (const std::string from = readDirFor(kFavoritesFile); from != dir)
-            saveFile(favoritesFileOf(dir), loadOwnFile(favoritesFileOf(from), kFavoritesCap));
+            saveOwnFile(favoritesFileOf(dir), loadOwnFile(favoritesFileOf(from), kFavoritesCap));
         const FavoritesAppend written = appendFavorite(dir, entry);
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
@@ -580,7 +582,7 @@ void Session::clearFavoriteList() {
         // With none of its own, the settings folder would show the read-only
         // program folder's list again: it gets an empty one instead.
         if (fallbackHas(readFallback_, kFavoritesFile))
-            saveFile(favoritesFileOf(settingsDirForWriting()), {});
+            saveOwnFile(favoritesFileOf(settingsDirForWriting()), {});
         else
             clearFavorites(settingsDir_);
     } catch (const FileError& e) {

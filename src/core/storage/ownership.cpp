@@ -1,33 +1,19 @@
 #include "storage/ownership.h"
 
 #ifndef _WIN32
+
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <grp.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
-#include <unistd.h>
-#include <vector>
-#endif
 
 namespace morvane {
-
-#ifdef _WIN32
-
-std::optional<std::string> notOwnReason(const std::string&) {
-    return std::nullopt;
-}
-
-#else
 
 namespace {
 
 constexpr uid_t kRoot = 0;
-
-bool ownedByPlayerOrRoot(uid_t owner, uid_t player) {
-    return owner == player || owner == kRoot;
-}
 
 // The reentrant lookups want a buffer of their own; a large database entry
 // asks for more.
@@ -47,7 +33,60 @@ std::optional<Entry> lookUp(Lookup lookup, std::vector<char>& buffer) {
     }
 }
 
+std::optional<Account> systemUser(uid_t uid) {
+    std::vector<char> buffer;
+    const auto found = lookUp<passwd>([uid](passwd* e, char* b, std::size_t n,
+                                            passwd** r) { return ::getpwuid_r(uid, e, b, n, r); },
+                                      buffer);
+    if (!found || !found->pw_name) return std::nullopt;
+    return Account{found->pw_name, found->pw_uid, found->pw_gid};
+}
+
+std::optional<GroupEntry> systemGroup(gid_t gid) {
+    std::vector<char> buffer;
+    const auto found = lookUp<group>([gid](group* e, char* b, std::size_t n,
+                                           group** r) { return ::getgrgid_r(gid, e, b, n, r); },
+                                     buffer);
+    if (!found || !found->gr_name) return std::nullopt;
+    GroupEntry out{found->gr_name, {}};
+    for (char** member = found->gr_mem; member && *member; ++member)
+        out.members.emplace_back(*member);
+    return out;
+}
+
+bool everySystemAccount(const std::function<void(const Account&)>& each) {
+    // The C library keeps one place in the password list for the whole
+    // process: two walks at once (two readers at start-up) would each see
+    // part of it.
+    static std::mutex walking;
+    const std::lock_guard<std::mutex> hold(walking);
+    ::setpwent();
+    std::vector<char> buffer(1024);
+    bool whole = false;
+    for (;;) {
+        passwd entry{};
+        passwd* found = nullptr;
+        const int err = ::getpwent_r(&entry, buffer.data(), buffer.size(), &found);
+        if (err == ERANGE && buffer.size() < (std::size_t{1} << 20)) {
+            buffer.resize(buffer.size() * 2);
+            continue;
+        }
+        if (err == ENOENT) {
+            whole = true;
+            break;
+        }
+        if (err != 0 || !found) break;
+        each(Account{found->pw_name ? found->pw_name : "", found->pw_uid, found->pw_gid});
+    }
+    ::endpwent();
+    return whole;
+}
+
 } // namespace
+
+bool ownedByPlayerOrRoot(uid_t owner, uid_t player) {
+    return owner == player || owner == kRoot;
+}
 
 std::optional<std::string> ownershipProblem(const Ownership& file, uid_t player,
                                             const PrivateGroupCheck& privateGroup) {
@@ -74,55 +113,32 @@ bool keepsUnixOwners(long fileSystemType) {
     }
 }
 
-bool isPrivateGroupOf(gid_t group, uid_t player) {
-    std::vector<char> userBuffer;
-    const auto user =
-        lookUp<passwd>([player](passwd* e, char* b, std::size_t n,
-                                passwd** r) { return ::getpwuid_r(player, e, b, n, r); },
-                       userBuffer);
-    if (!user || user->pw_gid != group || !user->pw_name) return false;
-    std::vector<char> groupBuffer;
-    const auto found =
-        lookUp<struct group>([group](struct group* e, char* b, std::size_t n,
-                                     struct group** r) { return ::getgrgid_r(group, e, b, n, r); },
-                             groupBuffer);
+AccountLookups systemAccounts() {
+    return {systemUser, systemGroup, everySystemAccount};
+}
+
+bool isPrivateGroupOf(gid_t group, uid_t player, const AccountLookups& accounts) {
+    const std::optional<Account> user = accounts.user(player);
+    if (!user || user->group != group || user->name.empty()) return false;
+    const std::optional<GroupEntry> found = accounts.group(group);
     // The player's primary group, named for the player, with no one else in it.
-    if (!found || !found->gr_name || std::strcmp(found->gr_name, user->pw_name) != 0) return false;
-    for (char** member = found->gr_mem; member && *member; ++member)
-        if (std::strcmp(*member, user->pw_name) != 0) return false;
-    return true;
+    if (!found || found->name != user->name) return false;
+    if (!std::all_of(found->members.begin(), found->members.end(),
+                     [&](const std::string& member) { return member == user->name; }))
+        return false;
+    // Nor the primary group of another account: its files would be the
+    // group's too.
+    bool shared = false;
+    const bool listed = accounts.everyAccount([&](const Account& account) {
+        if (account.group == group && account.uid != player) shared = true;
+    });
+    return listed && !shared;
 }
 
-namespace {
-
-std::optional<std::string> reasonFor(const std::string& path, const struct stat& st,
-                                     bool unixOwners) {
-    const uid_t player = ::geteuid();
-    struct stat link {};
-    // A link's own mode means nothing; whoever owns it chose where it leads.
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-        !ownedByPlayerOrRoot(link.st_uid, player))
-        return "A link owned by another user";
-    return ownershipProblem({st.st_uid, st.st_gid, st.st_mode, unixOwners}, player,
-                            [player](gid_t group) { return isPrivateGroupOf(group, player); });
+bool isPrivateGroupOf(gid_t group, uid_t player) {
+    return isPrivateGroupOf(group, player, systemAccounts());
 }
-
-} // namespace
-
-std::optional<std::string> notOwnReason(const std::string& path, int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    struct statfs fs {};
-    return reasonFor(path, st, ::fstatfs(fd, &fs) != 0 || keepsUnixOwners(fs.f_type));
-}
-
-std::optional<std::string> notOwnReason(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    struct statfs fs {};
-    return reasonFor(path, st, ::statfs(path.c_str(), &fs) != 0 || keepsUnixOwners(fs.f_type));
-}
-
-#endif
 
 } // namespace morvane
+
+#endif

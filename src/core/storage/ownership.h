@@ -1,20 +1,18 @@
 #pragma once
 
+#ifndef _WIN32
+
+#include <functional>
 #include <optional>
 #include <string>
-
-#ifndef _WIN32
-#include <functional>
 #include <sys/types.h>
-#endif
+#include <vector>
 
 namespace morvane {
 
-// Whether a settings file or the program folder is the player's own, as ssh
-// asks of its files: owned by the player or by root, and writable by no one
-// else. Windows keeps its own rules: everything counts as the player's own.
-
-#ifndef _WIN32
+// Whether a settings file or a folder is the player's own, as ssh asks of its
+// files: owned by the player or by root, and writable by no one else.
+// Windows keeps its own rules: everything counts as the player's own.
 
 // What the decision looks at: a file's owner, group and mode, and whether its
 // file system keeps Unix owners at all.
@@ -36,24 +34,40 @@ using PrivateGroupCheck = std::function<bool(gid_t group)>;
 std::optional<std::string> ownershipProblem(const Ownership& file, uid_t player,
                                             const PrivateGroupCheck& privateGroup);
 
+// True for root and the player.
+bool ownedByPlayerOrRoot(uid_t owner, uid_t player);
+
 // False for the file systems whose owners and modes are made up by the
 // mount (FAT, exFAT, NTFS, FUSE), by their statfs type.
 bool keepsUnixOwners(long fileSystemType);
 
-// The password and group databases' answer for `player`.
+// The account and group databases, as the private-group rule reads them.
+struct Account {
+    std::string name;
+    uid_t uid = 0;
+    gid_t group = 0; // primary group
+};
+struct GroupEntry {
+    std::string name;
+    std::vector<std::string> members;
+};
+struct AccountLookups {
+    std::function<std::optional<Account>(uid_t)> user;
+    std::function<std::optional<GroupEntry>(gid_t)> group;
+    // Calls `each` for every account there is; false when the whole list
+    // could not be read.
+    std::function<bool(const std::function<void(const Account&)>& each)> everyAccount;
+};
+// The system's own: the password and group databases.
+AccountLookups systemAccounts();
+
+// True when `group` is the player's primary group, named for the player, and
+// no other account has it, as its primary group or as a member. Any lookup
+// that fails counts as not private: directory services may not list every
+// account.
+bool isPrivateGroupOf(gid_t group, uid_t player, const AccountLookups& accounts);
 bool isPrivateGroupOf(gid_t group, uid_t player);
 
-#endif
-
-// Nothing when the file or folder at `path` is this process's user's own,
-// else why not; a symbolic link is checked for its own owner, then the file
-// it leads to. Missing or unreadable paths are not told here.
-std::optional<std::string> notOwnReason(const std::string& path);
-
-#ifndef _WIN32
-// The same for a file already opened as `fd` from `path`: the owner of a link
-// at `path`, then the file that was opened.
-std::optional<std::string> notOwnReason(const std::string& path, int fd);
-#endif
-
 } // namespace morvane
+
+#endif

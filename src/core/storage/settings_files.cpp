@@ -16,7 +16,7 @@ std::string exePathFileOf(const std::string& programDir) {
 }
 
 void saveExePath(const std::string& programDir, const std::string& exePath) {
-    saveFile(exePathFileOf(programDir), exePath);
+    saveOwnFile(exePathFileOf(programDir), exePath);
 }
 
 std::string readExePath(const std::string& programDir) {
@@ -28,7 +28,7 @@ std::string runnerFileOf(const std::string& programDir) {
 }
 
 void saveRunner(const std::string& programDir, const std::string& runner) {
-    saveFile(runnerFileOf(programDir), runner);
+    saveOwnFile(runnerFileOf(programDir), runner);
 }
 
 std::string readRunner(const std::string& programDir) {
@@ -50,7 +50,7 @@ std::string formatOtherSettings(const OtherSettings& settings) {
 }
 
 void saveOtherSettings(const std::string& programDir, const OtherSettings& settings) {
-    saveFile(otherSettingsFileOf(programDir), formatOtherSettings(settings));
+    saveOwnFile(otherSettingsFileOf(programDir), formatOtherSettings(settings));
 }
 
 OtherSettingsRead readOtherSettings(const std::string& programDir) {

@@ -1,7 +1,7 @@
 #include "storage/settings_location.h"
 
+#include "storage/descriptor_walk.h"
 #include "storage/long_path.h"
-#include "storage/ownership.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 #include "storage/text_file.h"
@@ -32,15 +32,12 @@ namespace morvane {
 
 namespace {
 
-bool isDirectory(const std::string& path) {
 #ifdef _WIN32
+bool isDirectory(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-#else
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-#endif
 }
+#endif
 
 // Anything at that name, a link or a file that cannot be read included.
 bool isThere(const std::string& path) {
@@ -58,13 +55,30 @@ bool isFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// PREFIX/bin to PREFIX/share/doc/morvane-launcher, spelled as the program
-// folder is; nothing for a folder not named bin.
-std::optional<std::string> installedDocs(const std::string& programDir) {
+// PREFIX/bin to PREFIX/`below`, spelled as the program folder is; nothing
+// for a folder not named bin.
+std::optional<std::string> besidePrefix(const std::string& programDir, const char* below) {
     const std::size_t cut = programDir.find_last_of('/');
     if (cut == std::string::npos || programDir.compare(cut + 1, std::string::npos, "bin") != 0)
         return std::nullopt;
-    return programDir.substr(0, cut) + "/" MORVANE_DOC_SUBDIR;
+    return programDir.substr(0, cut) + "/" + below;
+}
+
+std::optional<std::string> installedDocs(const std::string& programDir) {
+    return besidePrefix(programDir, MORVANE_DOC_SUBDIR);
+}
+
+// Whether the folder is the player's own as a settings folder must be; a
+// folder that cannot be reached is told by the reads and writes instead.
+bool ownFolder(const std::string& path, FolderTrust trust) {
+    try {
+        walkToFolder(path, trust, false, "cannot open");
+        return true;
+    } catch (const NotOwnFileError&) {
+        return false;
+    } catch (const FileError&) {
+        return true;
+    }
 }
 #endif
 
@@ -115,7 +129,7 @@ bool mayWriteIn(const std::string& directory) {
     return true;
 }
 
-void makeDirectories(const std::string& directory) {
+void makeDirectories(const std::string& directory, bool) {
     // Every folder on the way, from the first one below the root or drive;
     // those that cannot be made are told by the last step. The name walks
     // by characters: a double-byte one may end in the byte of a backslash.
@@ -184,32 +198,33 @@ bool mayWriteIn(const std::string& directory) {
                        AT_EACCESS) == 0;
 }
 
-void makeDirectories(const std::string& directory) {
-    for (std::size_t at = directory.find('/', 1); at != std::string::npos;
-         at = directory.find('/', at + 1))
-        if (directory[at - 1] != '/') ::mkdir(directory.substr(0, at).c_str(), 0700);
-    if (::mkdir(directory.c_str(), 0700) != 0 && !(errno == EEXIST && isDirectory(directory))) {
-        const int err = errno == EEXIST ? ENOTDIR : errno;
-        throw FileError("cannot make " + directory + ": " + std::strerror(err), err == ENOENT,
-                        std::strerror(err));
-    }
+void makeDirectories(const std::string& directory, bool settings) {
+    walkToFolder(directory, settings ? FolderTrust::Own : FolderTrust::Any, true, "cannot make");
 }
 
 #endif
 
 bool isInstalledLayout(const std::string& programDir) {
 #ifdef _WIN32
-    (void)programDir;
-    return false;
+    const std::string marker = childPath(programDir, kInstalledMarker);
+    const DWORD attributes = GetFileAttributesA(marker.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 #else
-    const auto docs = installedDocs(programDir);
-    return docs && isDirectory(*docs);
+    const auto marker = besidePrefix(programDir, kInstalledMarker);
+    return marker && isFile(*marker);
 #endif
 }
 
 ProgramFolder programFolder(const std::string& programDir) {
     const std::string folder = programDir.empty() ? std::string(1, kSeparator) : programDir;
-    return {mayWriteIn(folder), !notOwnReason(folder), isInstalledLayout(programDir)};
+    ProgramFolder out;
+    out.writable = mayWriteIn(folder);
+    out.installed = isInstalledLayout(programDir);
+#ifndef _WIN32
+    out.own = ownFolder(folder, FolderTrust::Own);
+    out.readOnlyMedium = !out.own && ownFolder(folder, FolderTrust::OwnOrReadOnly);
+#endif
+    return out;
 }
 
 SettingsLocation settingsLocation(const std::string& programDir, const ProgramFolder& folder,
@@ -219,15 +234,16 @@ SettingsLocation settingsLocation(const std::string& programDir, const ProgramFo
     const bool portable = folder.writable && folder.own && !folder.installed;
     if (!portable) {
         if (auto perUser = perUserSettingsDirectory(env, databaseHome)) {
-            SettingsLocation out{std::move(*perUser), true, {}};
+            SettingsLocation out{std::move(*perUser), true, {}, folder.own};
 #ifndef _WIN32
             // Windows cannot tell who else may write there.
-            if (folder.own && !folder.installed && !folder.writable) out.readFallback = programDir;
+            if ((folder.own || folder.readOnlyMedium) && !folder.installed && !folder.writable)
+                out.readFallback = programDir;
 #endif
             return out;
         }
     }
-    return {programDir, false, {}};
+    return {programDir, false, {}, folder.own};
 }
 
 SettingsLocation settingsLocation(const std::string& programDir) {
@@ -244,8 +260,24 @@ std::string directoryToRead(const std::string& settingsDir, const std::string& r
 bool fallbackHas(const std::string& readFallback, const char* name) {
     if (readFallback.empty()) return false;
     const std::string there = joinPath(readFallback, name);
-    // One that is not the player's own counts as none at all.
-    return isThere(there) && !notOwnReason(there);
+#ifdef _WIN32
+    return isThere(there);
+#else
+    // One that is not the player's own counts as none at all; one that is
+    // there but cannot be read is reported by the read.
+    try {
+        const WalkedName at = walkToName(there, FolderTrust::OwnOrReadOnly, true, "cannot open");
+        if (!at.exists) return false;
+        const Descriptor file(::openat(at.folder.get(), at.name.c_str(),
+                                       O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+        if (!file) return true;
+        struct stat st {};
+        return ::fstat(file.get(), &st) != 0 ||
+               !notOwnReason(file.get(), st, FolderTrust::OwnOrReadOnly);
+    } catch (const FileError&) {
+        return false;
+    }
+#endif
 }
 
 std::string readmeDirectory(const std::string& programDir, const std::string& readmeName,

@@ -49,16 +49,29 @@ bool mayWriteIn(const std::string& directory);
 struct ProgramFolder {
     // This process may make and replace files in it.
     bool writable = false;
-    // No one but root and the player may write in it (see ownership.h):
-    // files others may put there are never taken.
+    // No one but root and the player may write in it or in a folder above it
+    // (see descriptor_walk.h): files others may put there are never taken.
     bool own = true;
-    // An installed launcher: PREFIX/bin beside PREFIX/share/doc/morvane-launcher.
+    // An installed launcher, by its marker (isInstalledLayout).
     bool installed = false;
+    // Not own, but on a file system no one can write (a disc, an image): its
+    // settings files may still be read.
+    bool readOnlyMedium = false;
 };
 ProgramFolder programFolder(const std::string& programDir);
 
-// True for PREFIX/bin when PREFIX/share/doc/morvane-launcher is a folder; the
-// layout alone decides, whoever may write there. Always false on Windows.
+// The file that the Debian package and the Windows installer install to mark
+// an installed launcher: PREFIX/share/morvane-launcher/installed beside
+// PREFIX/bin, or the program folder's own on Windows. Minimal images leave out
+// share/doc, share/man and share/locale, so none of those may tell.
+inline constexpr const char* kInstalledMarker =
+#ifdef _WIN32
+    "installed";
+#else
+    "share/morvane-launcher/installed";
+#endif
+// True when the marker is there; the layout alone decides, whoever may
+// write there.
 bool isInstalledLayout(const std::string& programDir);
 
 // Where exepath.set, other.set, favorites.lst, runner.set and the default
@@ -74,6 +87,9 @@ struct SettingsLocation {
     std::string directory;
     bool perUser = false;
     std::string readFallback;
+    // The program folder is the player's own (ProgramFolder::own): only then
+    // is its morvane.exe the first start's game path.
+    bool programOwn = true;
 };
 SettingsLocation settingsLocation(const std::string& programDir, const ProgramFolder& folder,
                                   const EnvironmentLookup& env,
@@ -83,7 +99,7 @@ SettingsLocation settingsLocation(const std::string& programDir);
 
 // The folder to read the settings file `name` from: `settingsDir` once it has
 // a file of that name (readable or not), else `readFallback` when that holds
-// one that is not refused for its owner or mode (see ownership.h); else
+// one that is not refused for its owner or mode (see descriptor_walk.h); else
 // `settingsDir`, where the file is missing.
 std::string directoryToRead(const std::string& settingsDir, const std::string& readFallback,
                             const char* name);
@@ -94,8 +110,9 @@ bool fallbackHas(const std::string& readFallback, const char* name);
 // Makes `directory` and every missing folder above it, each readable by its
 // owner only (0700, as the per-user folders of the desktop are). A folder
 // that is there already is left as it is. Throws FileError when the
-// directory cannot be had.
-void makeDirectories(const std::string& directory);
+// directory cannot be had; for the `settings`, also when a folder on the way
+// is not the player's own (NotOwnFileError), before anything is made.
+void makeDirectories(const std::string& directory, bool settings = false);
 
 // The folder that the readme (`readmeName`) is looked for in. A launcher
 // installed as PREFIX/bin/morvane-launcher, without a readme beside it, finds

@@ -1,8 +1,8 @@
 #include "storage/text_file.h"
 
+#include "storage/descriptor_walk.h"
 #include "storage/directory_listing.h"
 #include "storage/long_path.h"
-#include "storage/ownership.h"
 #include "storage/paths.h"
 #include "storage/program_dir.h"
 
@@ -74,8 +74,12 @@ bool isHexDigit(char c) {
 }
 
 // How long a lock is waited for: a save of the largest favourites file
-// takes well under a second, a held lock beyond this is not a save.
-constexpr auto kLockWait = std::chrono::seconds(10);
+// takes well under a second, and only the player's own launchers can hold
+// it; the window never waits longer than this.
+constexpr auto kLockWait = std::chrono::seconds(2);
+
+// The lock file in the settings folder; hidden, as the temporaries are.
+constexpr const char* kLockName = ".settings.lock";
 
 // Waits for `tryOnce` to take the lock, a little longer between tries; false
 // once kLockWait has passed.
@@ -134,9 +138,7 @@ struct HandleGuard {
     }
 };
 
-std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut,
-                       bool ownOnly = false) {
-    (void)ownOnly; // every file is the player's own here
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
     // Shared for delete too, so that another launcher's save may replace
     // the file while this one reads it.
     const HandleGuard file{CreateFileA(path.c_str(), GENERIC_READ,
@@ -183,7 +185,7 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
 FolderLock::FolderLock(const std::string& directory) : handle_(INVALID_HANDLE_VALUE) {
     // Never renamed; shared with no one, so a second launcher's open waits
     // for this one's close, which also deletes it.
-    const std::wstring path = unlimitedPath(joinPath(directory, ".settings.lock"));
+    const std::wstring path = unlimitedPath(joinPath(directory, kLockName));
     DWORD err = 0;
     const bool taken = waitForLock([&] {
         handle_ = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
@@ -274,6 +276,25 @@ void deleteFile(const std::string& path) {
     if (!DeleteFileA(path.c_str())) throwLastError("cannot delete", path);
 }
 
+// Windows keeps its own rules for who may write where: the settings are
+// saved and read as any file.
+void saveOwnFile(const std::string& path, std::string_view bytes, std::string_view more) {
+    saveFile(path, bytes, more);
+}
+
+void clearOwnFile(const std::string& path) {
+    deleteFile(path);
+}
+
+std::string loadOwnFile(const std::string& path, std::size_t cap) {
+    return readCapped(path, cap, false, nullptr);
+}
+
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
+    if (cut) *cut = false;
+    return readCapped(path, cap, true, cut);
+}
+
 #else
 
 namespace {
@@ -284,29 +305,14 @@ namespace {
                     err == ENOENT || err == ENOTDIR, reason);
 }
 
-// Closes the file however the read ends.
-struct FdGuard {
-    int fd;
-    ~FdGuard() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+[[noreturn]] void throwNotRegular(std::string_view action, const std::string& path) {
+    throw FileError(std::string(action) + " " + path + ": Not a regular file", false,
+                    "Not a regular file");
+}
 
-std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut,
-                       bool ownOnly = false) {
-    // Not blocking, so that a named pipe in the file's place cannot stall the open.
-    const FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) throwError("cannot open", path, errno);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        // A pipe would wait for a writer and a device may never end.
-        if (S_ISDIR(st.st_mode)) throwError("cannot read", path, EISDIR);
-        throw FileError("cannot read " + path + ": Not a regular file", false,
-                        "Not a regular file");
-    }
-    // Told of the file that was opened, so a link cannot swap it in between.
-    if (ownOnly)
-        if (const auto reason = notOwnReason(path, file.fd)) throw NotOwnFileError(path, *reason);
+// Reads what is open as `fd`, up to `cap` bytes.
+std::string readOpened(int fd, const struct stat& st, const std::string& path, std::size_t cap,
+                       bool allowCut, bool* cut) {
     if (!allowCut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
         throwError("cannot read", path, EFBIG);
     std::string out;
@@ -321,7 +327,7 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
     }
     char buf[65536];
     for (;;) {
-        const ssize_t got = ::read(file.fd, buf, sizeof buf);
+        const ssize_t got = ::read(fd, buf, sizeof buf);
         if (got < 0) {
             if (errno == EINTR) continue;
             throwError("cannot read", path, errno);
@@ -344,68 +350,75 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
     return out;
 }
 
+// A regular file or nothing: a pipe would wait for a writer and a device may
+// never end.
+void checkRegular(int fd, struct stat& st, const std::string& path) {
+    if (::fstat(fd, &st) != 0) throwError("cannot read", path, errno);
+    if (S_ISDIR(st.st_mode)) throwError("cannot read", path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throwNotRegular("cannot read", path);
+}
+
+std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
+    // Not blocking, so that a named pipe in the file's place cannot stall the open.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file) throwError("cannot open", path, errno);
+    struct stat st {};
+    checkRegular(file.get(), st, path);
+    return readOpened(file.get(), st, path, cap, allowCut, cut);
+}
+
+// A settings file: reached through folders and links the player may trust,
+// and the player's own itself (see descriptor_walk.h).
+std::string readOwnCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
+    const WalkedName at = walkToName(path, FolderTrust::OwnOrReadOnly, true, "cannot open");
+    // No link is followed here: one that took the place of the name walked is refused.
+    const Descriptor file(
+        ::openat(at.folder.get(), at.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!file) throwError("cannot open", path, errno);
+    struct stat st {};
+    checkRegular(file.get(), st, path);
+    if (const auto reason = notOwnReason(file.get(), st, FolderTrust::OwnOrReadOnly))
+        throw NotOwnFileError(path, *reason);
+    return readOpened(file.get(), st, path, cap, allowCut, cut);
+}
+
 int syncDescriptor(int fd) {
     if (saveSyncHook) saveSyncHook(fd);
     return ::fsync(fd);
 }
 
-// Makes a rename durable; a failure here changes nothing that was written.
-void syncDirectoryOf(const std::string& path) {
-    const auto start = nameStart(path);
-    const std::string dir = start == 0 ? "." : path.substr(0, start);
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    syncDescriptor(fd);
-    ::close(fd);
-}
-
-// As many links in a row as Linux follows itself.
-constexpr int kMaxLinks = 40;
-
-// The file a save of `path` replaces: `path` itself, or for a symbolic link
-// (settings kept in a synced folder) the file at the end of its chain, so
-// that the link stays and what it points to gets the bytes. A relative link
-// is taken from the folder of the link. A link to nothing yet names the file
-// the save makes.
-std::string saveTarget(const std::string& path) {
-    std::string target = path;
-    for (int hops = 0;; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-        if (hops == kMaxLinks) throwError("cannot save", path, ELOOP);
-        char link[4096];
-        const ssize_t n = ::readlink(target.c_str(), link, sizeof link);
-        if (n < 0) throwError("cannot save", path, errno);
-        if (n == 0 || static_cast<std::size_t>(n) == sizeof link)
-            throwError("cannot save", path, n == 0 ? ENOENT : ENAMETOOLONG);
-        const std::string_view to(link, static_cast<std::size_t>(n));
-        // A relative link goes on from the folder the link is in.
-        target.resize(to.front() == '/' ? 0 : nameStart(target));
-        target += to;
-    }
-}
-
-} // namespace
-
-void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
-    const std::string target = saveTarget(path);
+// The name a save replaces, in the folder the walk opened. A symbolic link
+// (settings kept in a synced folder) stays: the file at the end of its chain
+// gets the bytes, when the walk trusts every link of it. What is there must
+// be a regular file the player may write; a device, a pipe or a socket in
+// its place is never replaced.
+WalkedName saveTarget(const std::string& path, FolderTrust trust) {
+    WalkedName at = walkToName(path, trust, true, "cannot save");
+    if (!at.exists) return at;
+    if (S_ISDIR(at.st.st_mode)) throwError("cannot save", path, EISDIR);
+    if (!S_ISREG(at.st.st_mode)) throwNotRegular("cannot save", path);
     // rename() would replace a file whatever its own mode says; a file the
     // user may not write is kept instead.
-    struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(at.folder.get(), at.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         throwError("cannot save", path, errno);
+    return at;
+}
 
+void saveIn(const std::string& path, FolderTrust trust, std::string_view bytes,
+            std::string_view more) {
+    const WalkedName target = saveTarget(path, trust);
+    const bool replacing = target.exists;
+    const int dir = target.folder.get();
     std::string tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        tmp = newTemporaryPath(target);
+        tmp = newTemporaryPath(target.name);
         // 0666 is narrowed by the umask; a replaced file's mode is set below.
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    replacing ? 0600 : 0666);
+        fd = ::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      replacing ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) throwError("cannot create", tmp, errno);
+    if (fd < 0) throwError("cannot create", path, errno);
     int err = 0;
     for (const std::string_view piece : {bytes, more}) {
         std::size_t done = 0;
@@ -419,38 +432,88 @@ void saveFile(const std::string& path, std::string_view bytes, std::string_view 
             done += static_cast<std::size_t>(wrote);
         }
     }
-    if (err == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+    if (err == 0 && replacing && ::fchmod(fd, target.st.st_mode & 07777) != 0) err = errno;
     if (err == 0 && syncDescriptor(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) err = errno;
+    if (err == 0 && ::renameat(dir, tmp.c_str(), dir, target.name.c_str()) != 0) err = errno;
     if (err != 0) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(dir, tmp.c_str(), 0);
         throwError("cannot save", path, err);
     }
-    syncDirectoryOf(target);
+    // Makes the rename durable; a failure here changes nothing that was written.
+    if (const Descriptor folder = openedForReading(target.folder)) syncDescriptor(folder.get());
 }
 
-FolderLock::FolderLock(const std::string& directory)
-    : fd_(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    // A folder that cannot be opened cannot be saved in either: the save
-    // reports that.
-    if (fd_ < 0) return;
+// Removes the name itself, never what a link there leads to.
+void deleteAt(const WalkedName& at, const std::string& path) {
+    if (!at.exists) throwError("cannot delete", path, ENOENT);
+    // unlink would also remove a symlink to a directory; the launcher deletes
+    // files only.
+    if (S_ISDIR(at.st.st_mode)) throwError("cannot delete", path, EISDIR);
+    // unlink asks only the folder; a file its user made read-only is kept,
+    // as it is on Windows.
+    if (S_ISREG(at.st.st_mode) &&
+        ::faccessat(at.folder.get(), at.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        throwError("cannot delete", path, errno);
+    if (::unlinkat(at.folder.get(), at.name.c_str(), 0) != 0)
+        throwError("cannot delete", path, errno);
+}
+
+} // namespace
+
+void saveFile(const std::string& path, std::string_view bytes, std::string_view more) {
+    saveIn(path, FolderTrust::Any, bytes, more);
+}
+
+void saveOwnFile(const std::string& path, std::string_view bytes, std::string_view more) {
+    saveIn(path, FolderTrust::Own, bytes, more);
+}
+
+FolderLock::FolderLock(const std::string& directory) : fd_(-1) {
+    folder_ =
+        walkToFolder(directory.empty() ? "." : directory, FolderTrust::Own, false, "cannot lock");
+    // A file of the player's own that no one else may open, so that no one
+    // else can hold the lock: never the folder, which anyone who may read it
+    // can lock. The holder deletes it when done; one who got the lock of a
+    // file deleted meanwhile takes the new one instead.
     int err = 0;
     const bool taken = waitForLock([&] {
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-        err = errno;
-        // Held by another (or a signal came): try again. Any other failure
-        // means a file system without such locks.
-        return err != EWOULDBLOCK && err != EINTR;
-    });
-    if (!taken) {
+        if (fd_ < 0) {
+            fd_ = ::openat(folder_.get(), kLockName,
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+            if (fd_ < 0) {
+                err = errno;
+                return err != EINTR;
+            }
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            err = errno;
+            // Held by another (or a signal came): try again. Any other
+            // failure means a file system without such locks.
+            return err != EWOULDBLOCK && err != EINTR;
+        }
+        struct stat held {
+        }, there{};
+        if (::fstat(fd_, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::fstatat(folder_.get(), kLockName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            return true;
         ::close(fd_);
+        fd_ = -1;
+        err = EWOULDBLOCK;
+        return false;
+    });
+    if (!taken || fd_ < 0) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
         throwError("cannot lock", directory, err);
     }
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_); // and the lock goes with it
+    if (fd_ < 0) return;
+    ::unlinkat(folder_.get(), kLockName, 0);
+    ::close(fd_); // and the lock goes with it
 }
 
 namespace {
@@ -480,17 +543,27 @@ void removeStaleTemporaries(const std::string& directory, const NameList& tempor
 }
 
 void deleteFile(const std::string& path) {
-    struct stat st {};
-    // unlink would also remove a symlink to a directory; the launcher deletes
-    // files only.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        throwError("cannot delete", path, EISDIR);
-    // unlink asks only the folder; a file its user made read-only is kept,
-    // as it is on Windows.
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        throwError("cannot delete", path, errno);
-    if (::unlink(path.c_str()) != 0) throwError("cannot delete", path, errno);
+    deleteAt(walkToName(path, FolderTrust::Any, false, "cannot delete"), path);
+}
+
+void clearOwnFile(const std::string& path) {
+    const WalkedName at = walkToName(path, FolderTrust::Own, false, "cannot delete");
+    // The link stays, as it does for a save, and the list it leads to is
+    // emptied: deleting the link would leave the list where it points.
+    if (at.exists && S_ISLNK(at.st.st_mode)) {
+        saveOwnFile(path, {});
+        return;
+    }
+    deleteAt(at, path);
+}
+
+std::string loadOwnFile(const std::string& path, std::size_t cap) {
+    return readOwnCapped(path, cap, false, nullptr);
+}
+
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
+    if (cut) *cut = false;
+    return readOwnCapped(path, cap, true, cut);
 }
 
 #endif
@@ -518,15 +591,6 @@ std::string loadFile(const std::string& path, std::size_t cap) {
 std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut) {
     if (cut) *cut = false;
     return readCapped(path, cap, true, cut);
-}
-
-std::string loadOwnFile(const std::string& path, std::size_t cap) {
-    return readCapped(path, cap, false, nullptr, true);
-}
-
-std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
-    if (cut) *cut = false;
-    return readCapped(path, cap, true, cut, true);
 }
 
 } // namespace morvane

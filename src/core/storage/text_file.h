@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/descriptor_walk.h"
 #include "storage/name_list.h"
 
 #include <chrono>
@@ -25,7 +26,7 @@ class FileError : public std::runtime_error {
     std::string reason_;
 };
 
-// A settings file that is there but not the player's own (see ownership.h).
+// A settings file that is there but not the player's own (see descriptor_walk.h).
 class NotOwnFileError : public FileError {
   public:
     NotOwnFileError(const std::string& path, const std::string& reason)
@@ -49,8 +50,9 @@ std::string loadFile(const std::string& path, std::size_t cap);
 // followed. Throws FileError as loadFile does, except for the size.
 std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
 
-// The same for a settings file, which must also be the player's own (see
-// ownership.h): one that is not throws NotOwnFileError with the reason why.
+// The same for a settings file: the player's own, reached through folders
+// and links that no one else could have changed (see descriptor_walk.h). One
+// that is not throws NotOwnFileError with the reason why.
 std::string loadOwnFile(const std::string& path, std::size_t cap);
 std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
 
@@ -59,13 +61,18 @@ std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut 
 // the same file by two launchers never share one), are flushed, and the
 // temporary is renamed over the target. A new file gets 0666 less the umask,
 // a replaced one keeps its mode; a file the user may not write is not
-// replaced. A symbolic link stays: the file it points to (through a chain
-// of links, each relative one from its own folder) is the one replaced, with
-// the temporary beside it; a link to nothing yet makes that file. On failure
-// the old file is untouched and the temporary removed.
-// Throws FileError. The file holds `bytes` and then `more`: a long text with
-// a little appended is written without a copy of the whole.
+// replaced, nor anything that is not a regular file (a device, a pipe, a
+// socket). A symbolic link stays: the file it points to (through a chain of
+// links, each relative one from its own folder) is the one replaced, with the
+// temporary beside it; a link to nothing yet makes that file. A link is
+// followed only when it is the player's or root's and its folder lets no one
+// else replace it. On failure the old file is untouched and the temporary
+// removed. Throws FileError. The file holds `bytes` and then `more`: a long
+// text with a little appended is written without a copy of the whole.
 void saveFile(const std::string& path, std::string_view bytes, std::string_view more = {});
+// The same for a settings file: every folder on its way must also be the
+// player's own, as loadOwnFile asks; NotOwnFileError when one is not.
+void saveOwnFile(const std::string& path, std::string_view bytes, std::string_view more = {});
 
 #ifndef _WIN32
 // Tests only: told of each descriptor saveFile flushes, just before the
@@ -73,15 +80,15 @@ void saveFile(const std::string& path, std::string_view bytes, std::string_view 
 inline void (*saveSyncHook)(int fd) = nullptr;
 #endif
 
-// An advisory lock on the files of one folder, held while it lives: two
-// launchers that read a file, change it and save it (a favourite appended)
-// take turns instead of one saving over the other's change. A save renames
-// a new file over the old one, so the lock is not on the file itself: on
-// POSIX it is on the folder, on Windows a hidden lock file in it, open for
-// one process at a time and gone with the last handle. Where the system has
-// no such locks the work goes on without one. Throws FileError when another
-// process holds the lock for longer than a save could take (seconds), so
-// that a launcher of another user that keeps it never hangs this one.
+// An advisory lock on the settings files of one folder, held while it lives:
+// two launchers that read a file, change it and save it (a favourite
+// appended) take turns instead of one saving over the other's change. A save
+// renames a new file over the old one, so the lock is not on the file itself
+// but on a hidden lock file of the player's own in the folder, which no one
+// else may open (on Windows, open for one process at a time and gone with
+// the last handle). Where the system has no such locks the work goes on
+// without one. Throws FileError when the lock is held for longer than a save
+// could take (a moment), or the folder is not the player's own.
 class FolderLock {
   public:
     explicit FolderLock(const std::string& directory);
@@ -94,6 +101,7 @@ class FolderLock {
     void* handle_;
 #else
     int fd_;
+    Descriptor folder_;
 #endif
 };
 
@@ -110,8 +118,14 @@ void removeStaleTemporaries(const std::string& directory,
 void removeStaleTemporaries(const std::string& directory, const NameList& temporaries,
                             std::chrono::seconds age = std::chrono::hours(1));
 
-// Deletes one file. Throws FileError when it cannot: missing, a directory, a
-// file the user may not write, or a folder that keeps its files.
+// Deletes one file; a link is deleted itself, not what it leads to. Throws
+// FileError when it cannot: missing, a directory, a file the user may not
+// write, or a folder that keeps its files.
 void deleteFile(const std::string& path);
+
+// Deletes a settings file, as loadOwnFile reaches it. A link stays, as for a
+// save, and the file it leads to is emptied instead; a link the save would
+// not follow is refused.
+void clearOwnFile(const std::string& path);
 
 } // namespace morvane

@@ -142,7 +142,10 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         ASSERT_TRUE(began && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saver stopped by itself in round " << round;
 
-        const std::size_t temporaries = test::entryCount(programDir) - 3;
+        // A saver killed while it held the favourites' lock leaves its lock
+        // file; the next save that takes the lock removes it.
+        const bool lockLeft = test::exists(programDir + "/.settings.lock");
+        const std::size_t temporaries = test::entryCount(programDir) - 3 - lockLeft;
         roundsWithTemporary += temporaries > 0;
         const std::string settings = test::readBytes(settingsPath);
         ASSERT_TRUE(settingsBytes.count(settings)) << "other.set torn in round " << round;
@@ -167,12 +170,15 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         ASSERT_EQ(test::readBytes(settingsPath), formatOtherSettings(next));
         ASSERT_EQ(test::readBytes(presetPath), c.preset[round % 2]);
         ASSERT_EQ(test::readBytes(favoritesPath), favoritesAfter(favorites));
-        ASSERT_EQ(test::entryCount(programDir), 3u + temporaries)
+        // The killed saver's lock stays until a favourite is appended again.
+        const bool lockStays = test::exists(programDir + "/.settings.lock");
+        ASSERT_TRUE(lockLeft || !lockStays) << "a save left its lock in round " << round;
+        ASSERT_EQ(test::entryCount(programDir), 3u + temporaries + lockStays)
             << "a save that went through left a temporary in round " << round;
         // What a kill left is removed once it is old enough; a start of the
         // launcher an hour later looks like this.
         removeStaleTemporaries(programDir, std::chrono::seconds(-1));
-        ASSERT_EQ(test::entryCount(programDir), 3u) << "in round " << round;
+        ASSERT_EQ(test::entryCount(programDir), 3u + lockStays) << "in round " << round;
     }
     // The saver really ran between the kills; how often a kill left a
     // temporary depends on the machine and is only reported.

@@ -117,9 +117,58 @@ TEST(Ownership, LinkIsJudgedByTheFileItLeadsTo) {
     std::filesystem::create_symlink(dir / "synced/exepath.set", dir / "exepath.set");
     EXPECT_EQ(loadOwnFile(dir / "exepath.set", kValueFileCap), "/games/morvane");
     ASSERT_EQ(::chmod((dir / "synced/exepath.set").c_str(), 0666), 0);
-    EXPECT_THROW(loadOwnFile(dir / "exepath.set", kValueFileCap), NotOwnFileError);
-    EXPECT_EQ(notOwnReason(dir / "exepath.set"), "Writable by other users");
-    EXPECT_EQ(notOwnReason(dir / "missing"), std::nullopt) << "told by the read instead";
+    try {
+        loadOwnFile(dir / "exepath.set", kValueFileCap);
+        ADD_FAILURE() << "read";
+    } catch (const NotOwnFileError& e) {
+        EXPECT_EQ(e.reason(), "Writable by other users");
+    }
+}
+
+// The private group of umask 002 setups: the player's primary group, named
+// for the player, and no other account's, neither as a member nor as its
+// own primary group. Every lookup is the test's own.
+TEST(Ownership, PrivateGroupIsThePlayersAlone) {
+    const Account player{"player", kPlayer, kPrivate};
+    struct Case {
+        const char* what;
+        GroupEntry group;
+        std::vector<Account> accounts; // the player's comes first
+        bool listed;                   // the whole account list could be read
+        bool isPrivate;
+    };
+    const Account other{"other", kOther, kShared};
+    const Account sharesIt{"other", kOther, kPrivate};
+    const Case cases[] = {
+        {"no members", {"player", {}}, {player, other}, true, true},
+        {"the player alone", {"player", {"player"}}, {player, other}, true, true},
+        {"the player and another", {"player", {"player", "other"}}, {player, other}, true, false},
+        {"another account's primary group", {"player", {}}, {player, sharesIt}, true, false},
+        {"a group of another name", {"games", {}}, {player, other}, true, false},
+        {"an account list that could not be read", {"player", {}}, {player}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AccountLookups lookups{[&](uid_t uid) -> std::optional<Account> {
+                                         for (const Account& a : c.accounts)
+                                             if (a.uid == uid) return a;
+                                         return std::nullopt;
+                                     },
+                                     [&](gid_t gid) -> std::optional<GroupEntry> {
+                                         if (gid == kPrivate) return c.group;
+                                         return std::nullopt;
+                                     },
+                                     [&](const std::function<void(const Account&)>& each) {
+                                         for (const Account& a : c.accounts)
+                                             each(a);
+                                         return c.listed;
+                                     }};
+        EXPECT_EQ(isPrivateGroupOf(kPrivate, kPlayer, lookups), c.isPrivate);
+        // Never a group that is not the player's primary one, nor for an
+        // account the database does not know.
+        EXPECT_FALSE(isPrivateGroupOf(kShared, kPlayer, lookups));
+        EXPECT_FALSE(isPrivateGroupOf(kPrivate, 4242, lookups));
+    }
 }
 
 #else
@@ -127,8 +176,9 @@ TEST(Ownership, LinkIsJudgedByTheFileItLeadsTo) {
 TEST(Ownership, WindowsKeepsItsOwnRules) {
     test::TempDir dir;
     test::writeBytes(dir / "exepath.set", "C:\\games\\morvane.exe");
-    EXPECT_EQ(notOwnReason(dir / "exepath.set"), std::nullopt);
     EXPECT_EQ(readExePath(dir.str()), "C:\\games\\morvane.exe");
+    saveExePath(dir.str(), "D:\\morvane.exe");
+    EXPECT_EQ(readExePath(dir.str()), "D:\\morvane.exe");
 }
 
 #endif

@@ -249,13 +249,21 @@ TEST(SettingsLocation, ProgramFolderOthersMayWriteInIsNotThePlayersOwn) {
     std::filesystem::permissions(dir, perms::owner_all);
 }
 
-// Decided by the layout alone: PREFIX/bin beside PREFIX/share/doc/morvane-launcher.
+// Decided by the layout alone: PREFIX/bin beside the package's marker,
+// PREFIX/share/morvane-launcher/installed. The doc folder, which minimal
+// images leave out (and others may keep without the package), tells nothing.
 TEST(SettingsLocation, InstalledLayoutAlwaysUsesThePerUserFolder) {
     test::TempDir root;
     const std::string bin = root / "usr/bin";
     std::filesystem::create_directories(bin);
-    EXPECT_FALSE(isInstalledLayout(bin)) << "no doc folder";
+    EXPECT_FALSE(isInstalledLayout(bin)) << "no marker";
     std::filesystem::create_directories(root / "usr/share/doc/morvane-launcher");
+    EXPECT_FALSE(isInstalledLayout(bin)) << "a doc folder alone";
+    std::filesystem::remove_all(root / "usr/share/doc");
+    std::filesystem::create_directories(root / "usr/share/morvane-launcher/installed");
+    EXPECT_FALSE(isInstalledLayout(bin)) << "a folder of the marker's name";
+    std::filesystem::remove(root / "usr/share/morvane-launcher/installed");
+    test::writeBytes(root / "usr/share/morvane-launcher/installed", "");
     EXPECT_TRUE(isInstalledLayout(bin));
     // The test's folder is writable (and root may write anywhere): still installed.
     const ProgramFolder folder = programFolder(bin);

@@ -341,10 +341,11 @@ TEST(TextFile, ModesFollowTheUmaskAndAReplacedFileKeepsItsMode) {
              saveFile(presetPathFor(d, "p"), formatPreset(values));
          }}};
     for (const mode_t mask : {mode_t{077}, mode_t{022}, mode_t{0}}) {
-        const mode_t before = ::umask(mask);
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(kind.file) + " under umask " + std::to_string(mask));
+            // Made first: a settings folder others may write is not used at all.
             TempDir dir;
+            const mode_t before = ::umask(mask);
             struct stat st {};
             kind.save(dir.str(), "first");
             ASSERT_EQ(::stat((dir / kind.file).c_str(), &st), 0);
@@ -353,8 +354,8 @@ TEST(TextFile, ModesFollowTheUmaskAndAReplacedFileKeepsItsMode) {
             kind.save(dir.str(), "second");
             ASSERT_EQ(::stat((dir / kind.file).c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0640u);
+            ::umask(before);
         }
-        ::umask(before);
     }
 }
 #endif

@@ -183,14 +183,15 @@ TEST(LauncherProcess, KeepsItsSettingsInAFolderWhoseNameIsNotUtf8) {
     EXPECT_FALSE(exists(root / "exepath.set"));
 }
 
-// An installed layout is decided by the layout alone: root, who may write in
-// PREFIX/bin, still keeps the settings in the per-user folder, where the
-// package's removal never leaves them behind.
+// An installed layout is decided by the package's marker alone: root, who
+// may write in PREFIX/bin, still keeps the settings in the per-user folder,
+// where the package's removal never leaves them behind. The marker is outside
+// share/doc, which minimal images leave out.
 TEST(LauncherProcess, InstalledLayoutKeepsNothingBesideTheProgram) {
     TempDir root;
     const std::string bin = root / "usr/bin";
     std::filesystem::create_directories(bin);
-    std::filesystem::create_directories(root / "usr/share/doc/morvane-launcher");
+    writeBytes(root / "usr/share/morvane-launcher/installed", "");
     const std::string config = root / "config/morvane-launcher";
     Launcher launcher(bin, root.str(), {}, {"XDG_CONFIG_HOME=" + root / "config"});
     ASSERT_TRUE(launcher.started());
@@ -203,7 +204,9 @@ TEST(LauncherProcess, InstalledLayoutKeepsNothingBesideTheProgram) {
 
 // Qt looks for plugins and a qt.conf beside the program. From a folder
 // others may write in, neither is taken: a qt.conf there that points the
-// plugins nowhere would keep the launcher from starting at all.
+// plugins nowhere would keep the launcher from starting at all. Nor is the
+// morvane.exe there the first start's game path: another user could put
+// any program there for "Run game!" to start.
 TEST(LauncherProcess, TakesNoQtPluginOrQtConfFromAFolderOthersMayWriteIn) {
     TempDir root;
     const std::string config = root / "config/morvane-launcher";
@@ -231,9 +234,15 @@ TEST(LauncherProcess, TakesNoQtPluginOrQtConfFromAFolderOthersMayWriteIn) {
                           {"XDG_CONFIG_HOME=" + root / "config", "QT_DEBUG_PLUGINS=1"}, err);
         ASSERT_TRUE(launcher.started());
         const std::string settings = c.own ? folder : config;
-        ASSERT_TRUE(waitForFile(settings + "/exepath.set", folder + "/morvane.exe"));
+        if (c.own) {
+            ASSERT_TRUE(waitForFile(settings + "/exepath.set", folder + "/morvane.exe"));
+        } else {
+            ASSERT_TRUE(launcher.catches(SIGTERM, 20s));
+        }
         launcher.send(SIGTERM);
         EXPECT_EQ(launcher.exitStatus(10s), 0);
+        // The way out stores the path the window held: none.
+        EXPECT_EQ(readBytes(settings + "/exepath.set"), c.own ? folder + "/morvane.exe" : "");
         // Qt names every plugin folder it looks in.
         const bool searched =
             readBytes(err).find("\"" + folder + "/platforms\"") != std::string::npos;
