@@ -223,6 +223,26 @@ TEST_F(SessionTest, FirstStartWritesTheDefaultPathAndGoesNoFurther) {
     EXPECT_EQ(file("other.set"), otherSet("", programDir.str(), false));
 }
 
+// A program folder that is not the player's own (one others may write, say):
+// a program another user put there as morvane.exe would be started, so the
+// first start takes no game path from it and "Run game!" fails until the
+// player names the game.
+TEST_F(SessionTest, FirstStartInAFolderNotThePlayersOwnTakesNoGamePath) {
+    test::GameRecorder recorder;
+    test::installGame(programDir / (std::string("morvane") + test::kProgramSuffix));
+    test::installGame(programDir / "morvane.exe");
+    Session& s = open();
+    s.setProgramFolderOwn(false);
+    s.load();
+    EXPECT_EQ(s.text(SessionText::ExePath), "");
+    EXPECT_FALSE(exists(programDir / "exepath.set")) << "no path to store";
+    EXPECT_FALSE(s.startGame());
+    EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
+    EXPECT_TRUE(recorder.collect().empty()) << "the planted program ran";
+    s.close();
+    EXPECT_EQ(file("exepath.set"), "") << "the way out stores the empty path";
+}
+
 TEST_F(SessionTest, AScriptReadsAsTheLoadDoesButWritesNothing) {
     writeBytes(programDir / "favorites.lst", "\"srv\"");
     open().loadSettings();
