@@ -184,6 +184,8 @@ class Walker {
     }
 
     void follow(const Descriptor& link, const struct stat& st) {
+        // A folder that is not used at all is what the player hears of.
+        judgeFolders();
         if (++links_ > kMaxLinks) fail(action_, path_, ELOOP);
         // A link's own mode means nothing; whoever owns it chose where it
         // leads, and whoever may replace it chooses next time.

@@ -15,7 +15,20 @@ struct ClearRow {
     const char* said;
     MessageIcon icon;
     bool listEmptied;
+    // What the files hold afterwards, where the row has more to say.
+    void (*after)(const TempDir& programDir) = nullptr;
 };
+
+// The list moved into `folder` beside the program folder (made with `mode`)
+// and linked from its place: settings kept in a synced folder.
+void linkTheListInto(const TempDir& dir, const char* folder, std::filesystem::perms mode) {
+    namespace fs = std::filesystem;
+    const fs::path there = dir.path().parent_path() / folder;
+    fs::create_directories(there);
+    fs::rename(dir / "favorites.lst", there / "favorites.lst");
+    fs::permissions(there, mode);
+    fs::create_symlink(fs::path("..") / folder / "favorites.lst", dir / "favorites.lst");
+}
 
 void PrintTo(const ClearRow& row, std::ostream* out) {
     *out << row.name;
@@ -51,6 +64,7 @@ TEST_P(ClearFavoritesTest, SaysWhatBecameOfTheList) {
     EXPECT_EQ(prompts.calls[0].text, QLatin1String(row.said));
     EXPECT_EQ(prompts.calls[0].icon, row.icon);
     EXPECT_EQ(items("Combo2").isEmpty(), row.listEmptied);
+    if (row.after) row.after(programDir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::remove(dir / "favorites.lst");
                      std::filesystem::create_directory(dir / "favorites.lst");
                  },
-                 "Error while deleting favorite server list!", MessageIcon::Exclamation, false}),
+                 "Error while deleting favorite server list!", MessageIcon::Exclamation, false},
+        // The link stays, as it does for every save, and the list it leads
+        // to is emptied: deleting the link would leave the list in place.
+        ClearRow{"LinkedList",
+                 [](const TempDir& dir) {
+                     linkTheListInto(dir, "sync", std::filesystem::perms::owner_all);
+                 },
+                 "Favorite server list deleted!", MessageIcon::None, true,
+                 [](const TempDir& dir) {
+                     EXPECT_TRUE(std::filesystem::is_symlink(dir / "favorites.lst"));
+                     EXPECT_EQ(readBytes(dir / "../sync/favorites.lst"), "");
+                 }},
+        // Into a folder anyone may write: a list the saves would not write.
+        ClearRow{
+            "LinkedIntoAFolderOthersMayWrite",
+            [](const TempDir& dir) { linkTheListInto(dir, "open", std::filesystem::perms::all); },
+            "Error while deleting favorite server list!", MessageIcon::Exclamation, false,
+            [](const TempDir& dir) {
+                EXPECT_TRUE(std::filesystem::is_symlink(dir / "favorites.lst"));
+                EXPECT_EQ(readBytes(dir / "../open/favorites.lst"), "\"a\"\r\n\"b\"");
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

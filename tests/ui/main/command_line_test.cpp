@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,9 +29,9 @@ struct Outcome {
 // Runs `program` with `args` from `workingDir` with no display of any kind,
 // to its end.
 Outcome run(const std::string& program, const std::vector<std::string>& args,
-            const std::string& workingDir) {
+            const std::string& workingDir, const std::map<std::string, std::string>& set = {}) {
     TempDir io;
-    const pid_t pid = spawnWithoutDisplay(program, args, workingDir, io / "out", io / "err");
+    const pid_t pid = spawnWithoutDisplay(program, args, workingDir, io / "out", io / "err", set);
     Outcome o;
     if (pid < 0) return o;
     int status = 0;
@@ -304,6 +306,38 @@ TEST_F(CommandLine, UnreadableSettingsAreReportedAndKept) {
     EXPECT_EQ(o.err, "Cannot read " + folder + "/other.set: Is a directory\n");
     EXPECT_EQ(recorder.wait(1).size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/other.set"));
+}
+
+// Another user made the per-user folder beforehand, in a folder anyone may
+// write (XDG_CONFIG_HOME pointing there), and links exepath.set to a secret
+// of the player's: nothing there is read or written, and the secret never
+// shows as the game path, whatever is swapped in while the launcher reads.
+TEST_F(CommandLine, SettingsInAnotherUsersFolderAreNeitherReadNorWritten) {
+    if (!runningAsRoot()) GTEST_SKIP() << "needs a second account: runs as root";
+    const std::string bin = root / "usr/bin";
+    std::filesystem::create_directories(bin);
+    writeBytes(root / "usr/share/morvane-launcher/installed", "");
+    std::filesystem::copy_file(LAUNCHER, bin + "/morvane-launcher");
+    writeBytes(root / "secret", "the secret");
+    ASSERT_EQ(::chmod((root / "secret").c_str(), 0600), 0);
+    const std::string open = root / "x";
+    const std::string settings = open + "/morvane-launcher";
+    std::filesystem::create_directories(settings);
+    for (const std::string& made : {open, settings}) {
+        ASSERT_EQ(::chown(made.c_str(), 65533, 65533), 0);
+        ASSERT_EQ(::chmod(made.c_str(), 0777), 0);
+    }
+    std::filesystem::create_symlink(root / "secret", settings + "/exepath.set");
+    ASSERT_EQ(::lchown((settings + "/exepath.set").c_str(), 65533, 65533), 0);
+    const auto before = snapshot(root.str());
+    const Outcome o = run(bin + "/morvane-launcher", {"--print-command-line"}, root.str(),
+                          {{"XDG_CONFIG_HOME", open}});
+    EXPECT_EQ(o.out.find("the secret"), std::string::npos) << o.out;
+    EXPECT_NE(o.err.find("Cannot read " + settings + "/exepath.set: Folder " + open +
+                         " owned by another user\n"),
+              std::string::npos)
+        << o.err;
+    EXPECT_EQ(snapshot(root.str()), before) << "nothing written";
 }
 
 } // namespace
