@@ -7,6 +7,7 @@
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>

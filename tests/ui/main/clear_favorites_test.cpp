@@ -19,6 +19,7 @@ struct ClearRow {
     void (*after)(const TempDir& programDir) = nullptr;
 };
 
+#ifndef _WIN32
 // The list moved into `folder` beside the program folder (made with `mode`)
 // and linked from its place: settings kept in a synced folder.
 void linkTheListInto(const TempDir& dir, const char* folder, std::filesystem::perms mode) {
@@ -29,6 +30,7 @@ void linkTheListInto(const TempDir& dir, const char* folder, std::filesystem::pe
     fs::permissions(there, mode);
     fs::create_symlink(fs::path("..") / folder / "favorites.lst", dir / "favorites.lst");
 }
+#endif
 
 void PrintTo(const ClearRow& row, std::ostream* out) {
     *out << row.name;
@@ -80,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::remove(dir / "favorites.lst");
                      std::filesystem::create_directory(dir / "favorites.lst");
                  },
-                 "Error while deleting favorite server list!", MessageIcon::Exclamation, false},
+                 "Error while deleting favorite server list!", MessageIcon::Exclamation, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+INSTANTIATE_TEST_SUITE_P(
+    Links, ClearFavoritesTest,
+    ::testing::Values(
         // The link stays, as it does for every save, and the list it leads
         // to is emptied: deleting the link would leave the list in place.
         ClearRow{"LinkedList",
@@ -102,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EXPECT_EQ(readBytes(dir / "../open/favorites.lst"), "\"a\"\r\n\"b\"");
             }}),
     [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 } // namespace
 } // namespace morvane::test
