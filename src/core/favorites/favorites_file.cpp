@@ -23,12 +23,12 @@ NameList readFavorites(const std::string& programDir) {
     return readFavoritesSnapshot(programDir).entries;
 }
 
-FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir) {
+FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir, bool fallback) {
     FavoritesSnapshot out;
     std::string text;
     bool past = false;
     try {
-        text = loadOwnFileHead(favoritesFileOf(programDir), kFavoritesCap, &past);
+        text = loadOwnFileHead(favoritesFileOf(programDir), kFavoritesCap, &past, fallback);
     } catch (const NotOwnFileError& e) {
         out.digest = favoritesDigest({});
         out.notOwn = e.reason();

@@ -34,7 +34,7 @@ struct FavoritesSnapshot {
     bool appendable = false;
     std::string notOwn;
 };
-FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir);
+FavoritesSnapshot readFavoritesSnapshot(const std::string& programDir, bool fallback = false);
 // The digest of favorites.lst bytes, as the two above give it.
 std::uint64_t favoritesDigest(std::string_view text);
 

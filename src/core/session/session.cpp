@@ -264,7 +264,8 @@ bool Session::readSettings(Start start) {
 }
 
 void Session::readExePathSetting() {
-    std::string path = readExePath(readDirFor(kExePathFile));
+    const std::string dir = readDirFor(kExePathFile);
+    std::string path = readExePath(dir, dir == readFallback_);
     // Cut to fit the box, the path would be saved back shortened.
     if (!fits(path)) throw FileError("exepath.set: too long", false, std::strerror(EFBIG));
     setWhole(SessionText::ExePath, std::move(path));
@@ -274,7 +275,8 @@ void Session::readOtherSettingsSetting() {
     OtherSettingsRead read;
     bool readable = true;
     try {
-        read = readOtherSettings(readDirFor(kOtherSettingsFile));
+        const std::string dir = readDirFor(kOtherSettingsFile);
+        read = readOtherSettings(dir, dir == readFallback_);
     } catch (const FileError& e) {
         // Read as if it held nothing, and never written over in this session.
         cannotRead(otherSettingsFileOf(readDirFor(kOtherSettingsFile)), e.reason());
@@ -526,8 +528,9 @@ void Session::fillFavorites() {
     server_ = {};
     view_.showFavorites({});
     try {
-        FavoritesSnapshot read = readAhead_ ? readAhead_->favorites()
-                                            : readFavoritesSnapshot(readDirFor(kFavoritesFile));
+        const std::string dir = readDirFor(kFavoritesFile);
+        FavoritesSnapshot read =
+            readAhead_ ? readAhead_->favorites() : readFavoritesSnapshot(dir, dir == readFallback_);
         if (!read.notOwn.empty()) {
             // Kept as it is, neither appended to nor deleted, for the whole session.
             cannotRead(favoritesFileOf(readDirFor(kFavoritesFile)), read.notOwn);
@@ -555,7 +558,8 @@ void Session::saveFavorite() {
         // The list read from a read-only program folder is where the
         // settings folder's own list starts.
         if (const std::string from = readDirFor(kFavoritesFile); from != dir)
-            saveOwnFile(favoritesFileOf(dir), loadOwnFile(favoritesFileOf(from), kFavoritesCap));
+            saveOwnFile(favoritesFileOf(dir),
+                        loadOwnFile(favoritesFileOf(from), kFavoritesCap, from == readFallback_));
         const FavoritesAppend written = appendFavorite(dir, entry);
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.

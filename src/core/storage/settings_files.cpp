@@ -19,8 +19,8 @@ void saveExePath(const std::string& programDir, const std::string& exePath) {
     saveOwnFile(exePathFileOf(programDir), exePath);
 }
 
-std::string readExePath(const std::string& programDir) {
-    return loadOwnFile(exePathFileOf(programDir), kValueFileCap);
+std::string readExePath(const std::string& programDir, bool fallback) {
+    return loadOwnFile(exePathFileOf(programDir), kValueFileCap, fallback);
 }
 
 std::string runnerFileOf(const std::string& programDir) {
@@ -53,10 +53,10 @@ void saveOtherSettings(const std::string& programDir, const OtherSettings& setti
     saveOwnFile(otherSettingsFileOf(programDir), formatOtherSettings(settings));
 }
 
-OtherSettingsRead readOtherSettings(const std::string& programDir) {
+OtherSettingsRead readOtherSettings(const std::string& programDir, bool fallback) {
     std::string text;
     try {
-        text = loadOwnFile(otherSettingsFileOf(programDir), kValueFileCap);
+        text = loadOwnFile(otherSettingsFileOf(programDir), kValueFileCap, fallback);
     } catch (const FileError& e) {
         if (!e.missing()) throw;
         return {}; // every field empty

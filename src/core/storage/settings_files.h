@@ -10,12 +10,13 @@ inline constexpr const char* kOtherSettingsFile = "other.set";
 inline constexpr const char* kRunnerFile = "runner.set";
 
 // Every reader below refuses a file that is not the player's own with
-// NotOwnFileError, as one that cannot be read.
+// NotOwnFileError, as one that cannot be read; `fallback` is for a read-only
+// program folder's files (see loadOwnFile).
 
 // exepath.set holds the executable path and nothing else: no quotes, no line end.
 std::string exePathFileOf(const std::string& programDir);
-void saveExePath(const std::string& programDir, const std::string& exePath); // throws FileError
-std::string readExePath(const std::string& programDir);                      // throws FileError
+void saveExePath(const std::string& programDir, const std::string& exePath);   // throws FileError
+std::string readExePath(const std::string& programDir, bool fallback = false); // throws FileError
 
 // runner.set holds the command that starts the game off Windows (wine, say),
 // bare as exepath.set holds its path; line ends at its end are no part of it.
@@ -43,7 +44,7 @@ struct OtherSettingsRead {
     std::string gameDirectory;
     std::string presetDirectory;
 };
-OtherSettingsRead readOtherSettings(const std::string& programDir);
+OtherSettingsRead readOtherSettings(const std::string& programDir, bool fallback = false);
 OtherSettingsRead otherSettingsFromText(std::string text);
 
 } // namespace morvane

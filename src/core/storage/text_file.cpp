@@ -286,11 +286,11 @@ void clearOwnFile(const std::string& path) {
     deleteFile(path);
 }
 
-std::string loadOwnFile(const std::string& path, std::size_t cap) {
+std::string loadOwnFile(const std::string& path, std::size_t cap, bool) {
     return readCapped(path, cap, false, nullptr);
 }
 
-std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut, bool) {
     if (cut) *cut = false;
     return readCapped(path, cap, true, cut);
 }
@@ -369,15 +369,17 @@ std::string readCapped(const std::string& path, std::size_t cap, bool allowCut, 
 
 // A settings file: reached through folders and links the player may trust,
 // and the player's own itself (see descriptor_walk.h).
-std::string readOwnCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut) {
-    const WalkedName at = walkToName(path, FolderTrust::OwnOrReadOnly, true, "cannot open");
+std::string readOwnCapped(const std::string& path, std::size_t cap, bool allowCut, bool* cut,
+                          bool readOnlyMedium) {
+    const FolderTrust trust = readOnlyMedium ? FolderTrust::OwnOrReadOnly : FolderTrust::Own;
+    const WalkedName at = walkToName(path, trust, true, "cannot open");
     // No link is followed here: one that took the place of the name walked is refused.
     const Descriptor file(
         ::openat(at.folder.get(), at.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (!file) throwError("cannot open", path, errno);
     struct stat st {};
     checkRegular(file.get(), st, path);
-    if (const auto reason = notOwnReason(file.get(), st, FolderTrust::OwnOrReadOnly))
+    if (const auto reason = notOwnReason(file.get(), st, trust))
         throw NotOwnFileError(path, *reason);
     return readOpened(file.get(), st, path, cap, allowCut, cut);
 }
@@ -557,13 +559,14 @@ void clearOwnFile(const std::string& path) {
     deleteAt(at, path);
 }
 
-std::string loadOwnFile(const std::string& path, std::size_t cap) {
-    return readOwnCapped(path, cap, false, nullptr);
+std::string loadOwnFile(const std::string& path, std::size_t cap, bool readOnlyMedium) {
+    return readOwnCapped(path, cap, false, nullptr, readOnlyMedium);
 }
 
-std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut) {
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut,
+                            bool readOnlyMedium) {
     if (cut) *cut = false;
-    return readOwnCapped(path, cap, true, cut);
+    return readOwnCapped(path, cap, true, cut, readOnlyMedium);
 }
 
 #endif

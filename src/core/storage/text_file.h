@@ -52,9 +52,12 @@ std::string loadFileHead(const std::string& path, std::size_t cap, bool* cut = n
 
 // The same for a settings file: the player's own, reached through folders
 // and links that no one else could have changed (see descriptor_walk.h). One
-// that is not throws NotOwnFileError with the reason why.
-std::string loadOwnFile(const std::string& path, std::size_t cap);
-std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr);
+// that is not throws NotOwnFileError with the reason why. `readOnlyMedium`:
+// the file is read from a read-only program folder (the read fallback), where
+// a file system no one can write counts as the player's own.
+std::string loadOwnFile(const std::string& path, std::size_t cap, bool readOnlyMedium = false);
+std::string loadOwnFileHead(const std::string& path, std::size_t cap, bool* cut = nullptr,
+                            bool readOnlyMedium = false);
 
 // Replaces the file with exactly `bytes`, atomically: the bytes go to a hidden
 // temporary of their own beside the target (created exclusively, so saves of

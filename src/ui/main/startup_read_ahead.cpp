@@ -19,9 +19,11 @@ namespace morvane {
 
 namespace {
 
-OtherSettingsRead storedSettings(const std::string& settingsDir) {
+// other.set as the load will read it: from the read-only fallback when that
+// is the folder that holds it.
+OtherSettingsRead storedSettings(const std::string& dir, const std::string& readFallback) {
     try {
-        return readOtherSettings(settingsDir);
+        return readOtherSettings(dir, dir == readFallback);
     } catch (const FileError&) {
         return {}; // the load sequence reports it; nothing to read ahead
     }
@@ -40,8 +42,8 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir, const std::st
                                    std::function<void()> forQt) {
     const unsigned spare = spareProcessors();
     const unsigned readers = std::min(spare, kReadAheadThreads);
-    const OtherSettingsRead stored =
-        storedSettings(directoryToRead(settingsDir, readFallback, kOtherSettingsFile));
+    const OtherSettingsRead stored = storedSettings(
+        directoryToRead(settingsDir, readFallback, kOtherSettingsFile), readFallback);
     // The list goes to the stored directory when it can be listed, else to
     // the default preset directory, as the load sequence does.
     // The temporaries of the folder listed are those the listing passed: a
@@ -64,7 +66,8 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir, const std::st
         return out;
     });
     favorites_.set([settingsDir, readFallback] {
-        return readFavoritesSnapshot(directoryToRead(settingsDir, readFallback, kFavoritesFile));
+        const std::string dir = directoryToRead(settingsDir, readFallback, kFavoritesFile);
+        return readFavoritesSnapshot(dir, dir == readFallback);
     });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;

@@ -10,6 +10,7 @@
 #include "favorites/favorites_file.h"
 #include "fixtures/hostile_support.h"
 #include "fixtures/test_support.h"
+#include "session/session.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
@@ -376,9 +377,20 @@ TEST(TrustedFiles, ReadOnlyFileSystemsAreToldByTheirSuperOptionsOrKind) {
         EXPECT_EQ(isReadOnlyMount(row.line), row.readOnly) << row.what;
 }
 
+// A view that only keeps what it is told.
+struct QuietView : SessionView {
+    std::vector<SessionNote> notes;
+    void tell(const SessionNote& note) override { notes.push_back(note); }
+    bool ask(SessionQuestion) override { return false; }
+    std::size_t shownLength(std::string_view text) const override { return text.size(); }
+    bool listsPreset(std::string_view) const override { return false; }
+    void showPresets(const std::string&, NameList) override {}
+};
+
 // A disc or an image whose root is 1777 holds a launcher's settings: read
-// from there, as no one can change them, but the folder is no more the
-// player's own for anything else than a 1777 folder that can be written.
+// from there as the read fallback, as no one can change them, but the folder
+// is no more the player's own for anything else than a 1777 folder that can
+// be written, nor a settings folder of its own.
 // Root makes a read-only mount in a mount namespace of a child's own.
 TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
     if (!test::runningAsRoot()) GTEST_SKIP() << "mounts need root: runs as root";
@@ -413,7 +425,14 @@ TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
                 expect(!onDisc.own, "the disc is not own") &
                 expect(onDisc.readOnlyMedium, "the disc is a read-only medium") &
                 expect(!writable.own && !writable.readOnlyMedium, "the 1777 folder is neither");
-            ok &= expect(readExePath(disc) == "/games/morvane", "the disc's file is read");
+            ok &= expect(readExePath(disc, true) == "/games/morvane",
+                         "the disc's file is read as the fallback");
+            ok &= expect(refusal([&] { readExePath(disc); }) ==
+                             "Folder " + disc + " writable by other users",
+                         "the disc is no settings folder of the player's own");
+            ok &= expect(refusal([&] { readExePath(open, true); }) ==
+                             "Folder " + open + " writable by other users",
+                         "a 1777 folder that can be written is no fallback");
             ok &= expect(refusal([&] { readExePath(open); }) ==
                              "Folder " + open + " writable by other users",
                          "the 1777 folder's file is refused");
@@ -423,6 +442,13 @@ TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
                     return std::nullopt;
                 });
             ok &= expect(there.readFallback == disc, "the disc is the read fallback");
+            QuietView view;
+            Session session(disc, there.directory, view);
+            session.setReadFallback(there.readFallback);
+            session.loadSettings();
+            ok &=
+                expect(session.text(SessionText::ExePath) == "/games/morvane" && view.notes.empty(),
+                       "the session reads the disc's exepath.set");
             return ok & expect(!there.programOwn, "the disc gives no first-start path");
         };
         ::_exit(check() ? 0 : 1);
