@@ -486,18 +486,22 @@ std::optional<std::string> Session::previewLine() const {
 
 bool Session::startGame() {
     std::string line;
+    std::string exePath;
     [[maybe_unused]] bool saved = false;
     try {
         // Text the code page cannot spell fails the start before anything is written.
         const std::optional<LaunchOptions> o = launchOptions();
         if (!o || !runner_.spelled) throw noBytes();
         line = buildCommandLine(*o);
+        exePath = o->exePath;
         saveExePathFile();
         saved = true;
-        startDetached(line, runner_.bytes);
+        // The box's whole path comes first: the line alone cannot tell where
+        // a path with blanks ends.
+        startDetached(line, runner_.bytes, exePath);
     } catch (const std::exception&) {
 #ifndef _WIN32
-        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line)) {
+        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line, exePath)) {
             tell(SessionMessage::BadStartOfWindowsProgram);
             return false;
         }

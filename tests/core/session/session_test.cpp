@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -583,6 +586,39 @@ TEST_F(SessionTest, TheStartWritesTheExePathAndTheFailureSaysSo) {
     EXPECT_FALSE(session->startGame());
     EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
     EXPECT_EQ(file("exepath.set"), missing) << "written before the start";
+}
+
+// The game in "My Games" of a folder all may write, beside programs of
+// another user's named as its path up to the blank ("My", and on Windows
+// "My.exe" too): the preview shows the box's whole path and the start runs it.
+TEST_F(SessionTest, TheStartRunsTheBoxsWholePathNotAProgramWhereItHasABlank) {
+    test::GameRecorder recorder;
+    TempDir shared;
+    const std::string game =
+        shared / (std::string("My Games") + sep() + "morvane" + test::kProgramSuffix);
+    test::installGame(game);
+    for (const char* planted : {"My", "My.exe"})
+        test::installGame(shared / planted);
+#ifndef _WIN32
+    ASSERT_EQ(::chmod(shared.str().c_str(), 01777), 0);
+#endif
+    open().load();
+    session->setText(SessionText::ExePath, game);
+    session->setText(SessionText::Mod, "mymod");
+    EXPECT_EQ(session->previewLine(), game + " +set fs_game mymod +seta r_fullscreen 1 "
+                                             "+vid_restart +seta net_allowCheats 1 +seta "
+                                             "g_skipIntro 1");
+    EXPECT_TRUE(session->startGame());
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+#ifdef _WIN32
+    EXPECT_EQ(runs[0].program, game);
+#else
+    EXPECT_EQ(runs[0].args,
+              (std::vector<std::string>{"+set", "fs_game", "mymod", "+seta", "r_fullscreen", "1",
+                                        "+vid_restart", "+seta", "net_allowCheats", "1", "+seta",
+                                        "g_skipIntro", "1"}));
+#endif
 }
 
 // The load may leave its listing for later: its message still comes with the

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,26 @@ TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
     EXPECT_EQ(readBytes(folder + "/exepath.set"), game);
     EXPECT_EQ(readBytes(folder + "/other.set"), otherSet) << "no close sequence";
     EXPECT_EQ(entryCount(folder), 3u);
+}
+
+// The game in "u/My Games", u a folder all may write, and another user's
+// program "u/My" beside it: the preset starts the game, not "My".
+TEST_F(CommandLine, PresetStartsTheGameNotAProgramWhereItsPathHasABlank) {
+    useSettings();
+    writeBytes(presets + "/p1.lpr", kPreset);
+    const std::string shared = root / "u";
+    installGame(shared + "/My Games/morvane game");
+    writeBytes(folder + "/exepath.set", shared + "/My Games/morvane game");
+    installGame(shared + "/My");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((shared + "/My").c_str(), 65533, 65533), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const Outcome o = launch({"--preset", "p1"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, kPresetArgs);
 }
 
 TEST_F(CommandLine, FirstStartWritesOnlyWhatTheGameStartWrites) {
