@@ -448,9 +448,14 @@ bool Session::applyPreset(const std::string& path) {
 
 bool Session::loadNamedPreset(const std::string& name) {
     if (isPresetPath(name)) return applyPreset(name);
-    if (!name.empty())
-        for (const std::string& listed : {name, name + std::string(kPresetExtension)})
-            if (view_.listsPreset(listed)) return applyPreset(joinPath(presetDirectory_, listed));
+    if (!name.empty()) {
+        if (view_.listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
+        // Without its extension a name finds it in any case, as the list
+        // takes it: an 8.3 short name ends in ".LPR".
+        for (const std::string& extension : presetExtensionSpellings())
+            if (const std::string listed = name + extension; view_.listsPreset(listed))
+                return applyPreset(joinPath(presetDirectory_, listed));
+    }
     tell(SessionMessage::NoPreset, {name, presetDirectory_});
     return false;
 }

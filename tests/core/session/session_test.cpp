@@ -540,6 +540,37 @@ TEST_F(SessionTest, APresetIsAppliedValueByValueAndKeepsWhatCameBeforeAFailure) 
                                         "NoPreset [] [" + programDir.str() + "]"}));
 }
 
+// A name without its extension finds the preset whose ".lpr" is in any
+// case, as the list shows it; ".lpr" as saves write it first.
+TEST_F(SessionTest, ANameWithoutItsExtensionFindsItInAnyCase) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "B.LPR", preset({"upper", "1", "0", "", "0", "0", "0", "60", ""}));
+    writeBytes(programDir / "c.Lpr", preset({"mixed", "1", "0", "", "0", "0", "0", "60", ""}));
+    writeBytes(programDir / "d.lpr.bak", preset({"bak", "1", "0", "", "0", "0", "0", "60", ""}));
+    open().load();
+    const struct {
+        const char* name;
+        const char* mod; // nothing: "No preset"
+    } cases[] = {
+        {"B", "upper"}, {"B.LPR", "upper"}, {"c", "mixed"},     {"d.lpr.bak", "bak"},
+        {"d", nullptr}, {"b", nullptr},     {"B.lpr", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->setText(SessionText::Mod, "before");
+        view.events.clear();
+        EXPECT_EQ(session->loadNamedPreset(c.name), c.mod != nullptr);
+        EXPECT_EQ(session->text(SessionText::Mod), c.mod ? c.mod : "before");
+        EXPECT_EQ(view.messages().size(), c.mod ? 0u : 1u);
+    }
+    // Both spellings, as Linux holds them apart, find the one saves write (on
+    // Windows the same file under its first name).
+    writeBytes(programDir / "B.lpr", preset({"lower", "1", "0", "", "0", "0", "0", "60", ""}));
+    session->refreshPresets();
+    EXPECT_TRUE(session->loadNamedPreset("B"));
+    EXPECT_EQ(session->text(SessionText::Mod), "lower");
+}
+
 TEST_F(SessionTest, ASavedPresetReadsBackAsTheValuesItWasSavedFrom) {
     writeBytes(programDir / "exepath.set", "/games/morvane");
     open().load();

@@ -188,6 +188,19 @@ TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
     EXPECT_EQ(entryCount(folder), 3u);
 }
 
+// A preset copied from an 8.3 name: named without its ".LPR", as the list
+// shows it with it.
+TEST_F(CommandLine, PresetWithoutItsExtensionFindsItInUpperCase) {
+    useSettings();
+    writeBytes(presets + "/B.LPR", kPreset);
+    const Outcome o = launch({"--preset", "B"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, kPresetArgs);
+}
+
 // The game in "u/My Games", u a folder all may write, and another user's
 // program "u/My" beside it: the preset starts the game, not "My".
 TEST_F(CommandLine, PresetStartsTheGameNotAProgramWhereItsPathHasABlank) {
