@@ -59,6 +59,11 @@ std::string formatPreset(const LaunchOptions& v) {
                         v.server});
 }
 
+bool presetCanHold(const LaunchOptions& v) {
+    return fitsQuotedLine(v.mod) && fitsQuotedLine(v.additional) && fitsQuotedLine(v.maxFps) &&
+           fitsQuotedLine(v.server);
+}
+
 bool isValidPresetName(std::string_view name) {
 #ifndef _WIN32
     // A dot name is hidden from the list, so it could never be loaded or

@@ -17,6 +17,10 @@ inline constexpr std::string_view kPresetExtension = ".lpr";
 // nine values a preset holds.
 std::string formatPreset(const LaunchOptions& options);
 
+// True when a preset file can hold these values and give them back whole:
+// no text value holds a double quote (see fitsQuotedLine).
+bool presetCanHold(const LaunchOptions& options);
+
 // The nine characters a preset name must not hold: \ / : * ? " < > |
 // On POSIX a name must not start with a dot either, which would hide it.
 bool isValidPresetName(std::string_view name);

@@ -6,6 +6,7 @@
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
 #include "storage/paths.h"
+#include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
@@ -462,7 +463,8 @@ bool Session::loadNamedPreset(const std::string& name) {
 
 std::optional<std::string> Session::presetText() const {
     const std::optional<LaunchOptions> o = launchOptions();
-    if (!o) return std::nullopt;
+    // A value cut short at its quote would load as another preset.
+    if (!o || !presetCanHold(*o)) return std::nullopt;
     return formatPreset(*o);
 }
 
@@ -558,6 +560,9 @@ void Session::saveFavorite() {
     try {
         if (!server_.spelled) throw noBytes();
         const std::string entry = server_.bytes;
+        // The file cannot hold a quote inside an entry: nothing is written,
+        // and the box keeps what was typed.
+        if (!fitsQuotedLine(entry)) return;
         const std::string dir = settingsDirForWriting();
         // The list read from a read-only program folder is where the
         // settings folder's own list starts.
@@ -566,10 +571,7 @@ void Session::saveFavorite() {
         const FavoritesAppend written = appendFavorite(dir, entry);
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
-        // A quote would end the entry early when the file is read; then the
-        // list is read again from the file.
-        if (favoritesAppendable_ && written.before == favoritesDigest_ &&
-            entry.find('"') == std::string::npos) {
+        if (favoritesAppendable_ && written.before == favoritesDigest_) {
             favoritesDigest_ = written.after;
             server_ = {};
             view_.addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
