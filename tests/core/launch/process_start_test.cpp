@@ -465,8 +465,9 @@ bool handleOpen(HANDLE h) {
     return GetHandleInformation(h, &info) != 0;
 }
 
-// CreateProcess is told the program the prefix rule found, so that Windows'
-// own search cannot take "Program.exe" or "Program Files\Morvane.exe" for it,
+// CreateProcess is told the program the executable box's path names, so that
+// Windows' own search cannot take "Program.exe" or "Program Files\Morvane.exe"
+// for it,
 // and gets the line exactly as the preview shows it, unquoted. A program then
 // splits that line by the system's rules: an unquoted path with blanks comes
 // apart into words before the game's own arguments.
@@ -481,26 +482,28 @@ TEST(StartDetached, WindowsNamesTheProgramAndPassesTheLineUnquoted) {
     // A folder named like the path up to a blank is no program.
     std::filesystem::create_directories(dir / "Program");
     const std::string rest = " +set fs_game mymod +exec \"my config.cfg\" +say a\\\"b";
+    const std::string missing = joinPath(dir.str(), "missing.exe");
+    const std::string quoted = "\"" + deep + "\"";
     const struct {
         const char* name;
-        std::string line;
+        std::string exePath; // the line is this and `rest`
+        bool alone;          // the line is the path alone
         std::string program; // empty: none named, the system searches
     } cases[] = {
-        {"blanks in the path", deep + rest, deep},
-        {"no blank in the path", plain + rest, plain},
-        {"program alone", deep, deep},
-        {"no such file", joinPath(dir.str(), "missing.exe") + rest, ""},
-        {"quoted by the player", "\"" + deep + "\"" + rest, ""},
+        {"blanks in the path", deep, false, deep},   {"no blank in the path", plain, false, plain},
+        {"program alone", deep, true, deep},         {"no such file", missing, false, ""},
+        {"quoted by the player", quoted, false, ""},
     };
     for (const auto& c : cases) {
         createCalls.clear();
         createError = 0;
-        startDetachedThrough(c.line, &recordCreateProcess);
+        const std::string line = c.alone ? c.exePath : c.exePath + rest;
+        startDetachedThrough(line, &recordCreateProcess, c.exePath);
         ASSERT_EQ(createCalls.size(), 1u) << c.name;
         const CreateCall& call = createCalls[0];
         EXPECT_EQ(call.named, !c.program.empty()) << c.name;
         EXPECT_EQ(call.application, c.program) << c.name;
-        EXPECT_EQ(call.commandLine, c.line) << c.name;
+        EXPECT_EQ(call.commandLine, line) << c.name;
         EXPECT_FALSE(call.inherits) << c.name;
         EXPECT_EQ(call.creationFlags, 0u) << c.name;
         EXPECT_FALSE(call.ownEnvironment) << c.name;
@@ -603,7 +606,8 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
     const std::string games[] = {joinPath(folder, "morvane.exe"), joinPath(dir.str(), "game.exe")};
     for (const std::string& game : games)
         test::installGame(game);
-    // Another program where Windows' own search would look first.
+    // Another program where Windows' own search would look first: the box's
+    // path is named instead.
     test::installGame(dir / "Program.exe");
     const std::string rests[] = {
         " +set fs_game mymod +seta r_fullscreen 1 +vid_restart",
@@ -614,7 +618,7 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
         for (const std::string& rest : rests) {
             test::GameRecorder recorder;
             const std::string line = game + rest;
-            startDetached(line);
+            startDetached(line, "", game);
             const auto runs = recorder.wait(1);
             ASSERT_EQ(runs.size(), 1u) << line;
             const test::GameRun& run = runs[0];
