@@ -158,11 +158,11 @@ ProgramCheck checkProgramFile(const std::string& path) {
 
 void startDetachedThrough(const std::string& commandLine, CreateProcessFunction create,
                           const std::string& exePath) {
-    // The program is named, as the preview and the start elsewhere take it:
-    // left to itself, Windows tries "C:\Program.exe" before "C:\Program
-    // Files\...", which may be some other file. The line goes as it stands,
-    // unquoted, so the game reads the preview's line. With no program found,
-    // the system's own search decides and reports.
+    // The program is named, the box's path first, as the start elsewhere
+    // takes it: left to itself, Windows tries "C:\Program.exe" before
+    // "C:\Program Files\...", which may be some other file. The line goes as
+    // it stands, unquoted, so the game reads the preview's line. With no
+    // program found, the system's own search decides and reports.
     const ProgramAndArguments resolved =
         resolveCommandLine(commandLine, &checkProgramFile, exePath);
     const std::optional<std::string> program =
