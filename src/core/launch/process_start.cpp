@@ -72,8 +72,18 @@ std::vector<std::string> splitArguments(std::string_view text) {
 }
 
 ProgramAndArguments resolveCommandLine(std::string_view commandLine,
-                                       ProgramCheck (*check)(const std::string&)) {
+                                       ProgramCheck (*check)(const std::string&),
+                                       std::string_view exePath) {
     ProgramAndArguments out;
+    if (!exePath.empty() && commandLine.starts_with(exePath)) {
+        std::string whole(exePath);
+        if (check(whole) == ProgramCheck::Executable) {
+            out.program = std::move(whole);
+            out.arguments = splitArguments(commandLine.substr(exePath.size()));
+            out.found = true;
+            return out;
+        }
+    }
     // One prefix grows from blank to blank, so each byte of the line is copied once.
     std::string prefix;
     for (std::size_t blank = commandLine.find(' ');; blank = commandLine.find(' ', blank + 1)) {
@@ -109,8 +119,9 @@ std::string lineThrough(std::string_view runner, std::string_view commandLine) {
     return line;
 }
 
-bool namesWindowsProgram(std::string_view commandLine) {
-    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkExistingFile);
+bool namesWindowsProgram(std::string_view commandLine, std::string_view exePath) {
+    const ProgramAndArguments resolved =
+        resolveCommandLine(commandLine, &checkExistingFile, exePath);
     if (!resolved.found) return false;
     try {
         return loadFileHead(resolved.program, 2) == "MZ";
@@ -125,20 +136,37 @@ ProgramCheck checkExistingFile(const std::string& path) {
     return checkProgramFile(path);
 }
 
+std::optional<std::string> windowsProgramFile(std::string_view name) {
+    const std::size_t start = name.find_last_of("\\/:");
+    const std::string_view last = start == std::string_view::npos ? name : name.substr(start + 1);
+    // The system drops closing dots and blanks from a name: "morvane." would
+    // open the file "morvane", which has no extension.
+    if (last.empty() || last.back() == '.' || last.back() == ' ') return std::nullopt;
+    std::string file(name);
+    if (last.find('.') == std::string_view::npos) file += ".exe";
+    return file;
+}
+
 ProgramCheck checkProgramFile(const std::string& path) {
-    const DWORD attrs = GetFileAttributesA(path.c_str());
+    const std::optional<std::string> file = windowsProgramFile(path);
+    if (!file) return ProgramCheck::NotExecutable;
+    const DWORD attrs = GetFileAttributesA(file->c_str());
     return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY)
                ? ProgramCheck::Executable
                : ProgramCheck::NotExecutable;
 }
 
-void startDetachedThrough(const std::string& commandLine, CreateProcessFunction create) {
-    // The program is named by the prefix rule, as the preview and the start
-    // elsewhere take it: left to itself, Windows tries "C:\Program.exe"
-    // before "C:\Program Files\...", which may be some other file. The line
-    // goes as it stands, unquoted, so the game reads the preview's line. With
-    // no prefix naming a file, the system's own search decides and reports.
-    const ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
+void startDetachedThrough(const std::string& commandLine, CreateProcessFunction create,
+                          const std::string& exePath) {
+    // The program is named, the box's path first, as the start elsewhere
+    // takes it: left to itself, Windows tries "C:\Program.exe" before
+    // "C:\Program Files\...", which may be some other file. The line goes as
+    // it stands, unquoted, so the game reads the preview's line. With no
+    // program found, the system's own search decides and reports.
+    const ProgramAndArguments resolved =
+        resolveCommandLine(commandLine, &checkProgramFile, exePath);
+    const std::optional<std::string> program =
+        resolved.found ? windowsProgramFile(resolved.program) : std::nullopt;
     // CreateProcess may write into the command-line buffer, so it gets a copy.
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
@@ -147,16 +175,16 @@ void startDetachedThrough(const std::string& commandLine, CreateProcessFunction 
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOWMINIMIZED;
     PROCESS_INFORMATION pi{};
-    if (!create(resolved.found ? resolved.program.c_str() : nullptr, buffer.data(), nullptr,
-                nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!create(program ? program->c_str() : nullptr, buffer.data(), nullptr, nullptr, FALSE, 0,
+                nullptr, nullptr, &si, &pi))
         throw StartError("cannot start " + commandLine + ": error " +
                          std::to_string(GetLastError()));
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 }
 
-void startDetached(const std::string& commandLine, const std::string&) {
-    startDetachedThrough(commandLine, &CreateProcessA);
+void startDetached(const std::string& commandLine, const std::string&, const std::string& exePath) {
+    startDetachedThrough(commandLine, &CreateProcessA, exePath);
 }
 
 #else
@@ -242,11 +270,11 @@ std::optional<std::string> findOnPath(const std::string& word, std::string_view 
 }
 
 Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
-                     std::string_view searchPath) {
+                     std::string_view searchPath, std::string_view exePath) {
     Launch launch;
     std::vector<std::string> words = splitArguments(runner);
     if (words.empty()) {
-        ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile);
+        ProgramAndArguments resolved = resolveCommandLine(commandLine, &checkProgramFile, exePath);
         if (resolved.program.empty()) throw StartError("no program in the command line");
         launch.file = resolved.program;
         launch.argv.push_back(std::move(resolved.program));
@@ -257,7 +285,7 @@ Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
     const auto file = findOnPath(words.front(), searchPath);
     if (!file) throw StartError("cannot find " + words.front() + " on PATH");
     // The runner is told of a file that is there, never of a guess.
-    ProgramAndArguments game = resolveCommandLine(commandLine, &checkExistingFile);
+    ProgramAndArguments game = resolveCommandLine(commandLine, &checkExistingFile, exePath);
     if (!game.found) throw StartError("no file names the game in the command line");
     launch.file = *file;
     launch.argv = std::move(words);
@@ -267,7 +295,8 @@ Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
     return launch;
 }
 
-void startDetached(const std::string& commandLine, const std::string& runner) {
+void startDetached(const std::string& commandLine, const std::string& runner,
+                   const std::string& exePath) {
     const char* searchPath = std::getenv("PATH");
     // Without PATH, the system's own default, as execvp would take.
     std::string systemPath;
@@ -278,7 +307,8 @@ void startDetached(const std::string& commandLine, const std::string& runner) {
             systemPath.pop_back(); // its closing NUL
         }
     }
-    Launch launch = resolveLaunch(commandLine, runner, searchPath ? searchPath : systemPath);
+    Launch launch =
+        resolveLaunch(commandLine, runner, searchPath ? searchPath : systemPath, exePath);
 
     // Everything the child needs is built before fork: after it only
     // async-signal-safe calls are allowed.

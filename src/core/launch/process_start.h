@@ -49,24 +49,31 @@ enum class ProgramCheck {
     TooLong,       // too long a path for the system, as is every longer prefix
 };
 
-// The program and its arguments for an unquoted command line: the program is
-// the shortest prefix, ending before a blank, that names an executable regular
-// file; failing that, the text before the first blank. The rest is split with
-// splitArguments. `check` is the file test (a seam for tests); the search ends
-// at the first prefix it finds too long.
+// The program and its arguments for an unquoted command line. `exePath`, the
+// executable box's value that the line begins with, is the program when it
+// passes the file test: a shorter prefix that happens to name a file (one
+// another user put in a folder above the game, say) never takes over.
+// Otherwise the program is the shortest prefix, ending before a blank, that
+// passes it; failing that, the text before the first blank. The rest is split
+// with splitArguments. `check` is the file test (a seam for tests); the search
+// ends at the first prefix it finds too long.
 struct ProgramAndArguments {
     std::string program;
     std::vector<std::string> arguments;
-    bool found = false; // whether a prefix passed the file test
+    bool found = false; // whether the program passed the file test
 };
 ProgramAndArguments resolveCommandLine(std::string_view commandLine,
-                                       ProgramCheck (*check)(const std::string&));
+                                       ProgramCheck (*check)(const std::string&),
+                                       std::string_view exePath = {});
 
-// Whether the path names a regular file the user may execute, or is longer
-// than any path the system takes.
+// Whether the path names a program, or is longer than any path the system
+// takes. POSIX: a regular file the user may execute. Windows: the file
+// CreateProcess would run for that name (windowsProgramFile), which must be
+// there and no folder.
 ProgramCheck checkProgramFile(const std::string& path);
-// The same test without the execute bit: a program that a runner starts (a
-// Windows program under wine) needs none.
+// The test for a program that a runner starts (a Windows program under wine):
+// any regular file, execute bit or not. On Windows, which has no runner, the
+// same as checkProgramFile.
 ProgramCheck checkExistingFile(const std::string& path);
 
 // True when the runner text holds a word, that is, names a runner at all.
@@ -76,7 +83,7 @@ std::string lineThrough(std::string_view runner, std::string_view commandLine);
 
 // True when the command line's program, found as a runner would find it, is
 // a file that starts with "MZ", as Windows programs do.
-bool namesWindowsProgram(std::string_view commandLine);
+bool namesWindowsProgram(std::string_view commandLine, std::string_view exePath = {});
 
 #ifndef _WIN32
 // Where `searchPath` (PATH's value) finds the program `word`: the first
@@ -96,14 +103,16 @@ struct Launch {
     std::vector<std::string> argv;
 };
 Launch resolveLaunch(std::string_view commandLine, std::string_view runner,
-                     std::string_view searchPath);
+                     std::string_view searchPath, std::string_view exePath = {});
 #endif
 
 // Starts the command line as a detached process, minimised where the platform
 // has show states, without a shell and without setting a working directory.
-// Off Windows a runner that names a word starts the game (resolveLaunch, on
-// PATH); Windows has no runner. Returns once the program has been started;
-// throws StartError when it cannot be (no such file, not executable).
-void startDetached(const std::string& commandLine, const std::string& runner = {});
+// The program is that of resolveCommandLine, `exePath` first. Off Windows a
+// runner that names a word starts the game (resolveLaunch, on PATH); Windows
+// has no runner. Returns once the program has been started; throws
+// StartError when it cannot be (no such file, not executable).
+void startDetached(const std::string& commandLine, const std::string& runner = {},
+                   const std::string& exePath = {});
 
 } // namespace morvane

@@ -1,6 +1,7 @@
 #include "presets/preset_file.h"
 
 #include "storage/field_reader.h"
+#include "storage/name_order.h"
 #include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
@@ -58,6 +59,11 @@ std::string formatPreset(const LaunchOptions& v) {
                         v.server});
 }
 
+bool presetCanHold(const LaunchOptions& v) {
+    return fitsQuotedLine(v.mod) && fitsQuotedLine(v.additional) && fitsQuotedLine(v.maxFps) &&
+           fitsQuotedLine(v.server);
+}
+
 bool isValidPresetName(std::string_view name) {
 #ifndef _WIN32
     // A dot name is hidden from the list, so it could never be loaded or
@@ -69,6 +75,30 @@ bool isValidPresetName(std::string_view name) {
 
 std::string presetPathFor(const std::string& directory, const std::string& name) {
     return joinPath(directory, name + std::string(kPresetExtension));
+}
+
+bool isPresetExtension(std::string_view text) {
+    if (text.size() != kPresetExtension.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (asciiLower(text[i]) != kPresetExtension[i]) return false;
+    return true;
+}
+
+bool endsWithPresetExtension(std::string_view name) {
+    return name.size() > kPresetExtension.size() &&
+           isPresetExtension(name.substr(name.size() - kPresetExtension.size()));
+}
+
+std::array<std::string, 8> presetExtensionSpellings() {
+    std::array<std::string, 8> out;
+    // Bit i of the index upper-cases letter i of "lpr"; index 0 is ".lpr".
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        out[n] = kPresetExtension;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (n & (std::size_t{1} << i))
+                out[n][i + 1] = static_cast<char>(out[n][i + 1] - 'a' + 'A');
+    }
+    return out;
 }
 
 bool isCheckField(PresetField field) {

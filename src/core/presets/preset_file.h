@@ -2,6 +2,7 @@
 
 #include "launch/launch_options.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,25 @@ inline constexpr std::string_view kPresetExtension = ".lpr";
 // nine values a preset holds.
 std::string formatPreset(const LaunchOptions& options);
 
+// True when a preset file can hold these values and give them back whole:
+// no text value holds a double quote (see fitsQuotedLine).
+bool presetCanHold(const LaunchOptions& options);
+
 // The nine characters a preset name must not hold: \ / : * ? " < > |
 // On POSIX a name must not start with a dot either, which would hide it.
 bool isValidPresetName(std::string_view name);
 
 // The file name for a name typed by the user: directory, separator, name, ".lpr".
 std::string presetPathFor(const std::string& directory, const std::string& name);
+
+// True when `text` is ".lpr" in any case: files copied from a short 8.3 name
+// end in ".LPR".
+bool isPresetExtension(std::string_view text);
+// True when the name ends in the extension, in any case, after something.
+bool endsWithPresetExtension(std::string_view name);
+// The extension in each of its spellings by case, ".lpr" (the one saves
+// write) first.
+std::array<std::string, 8> presetExtensionSpellings();
 
 enum class PresetField {
     Mod,

@@ -1,5 +1,6 @@
 #include "presets/preset_list.h"
 
+#include "presets/preset_file.h"
 #include "storage/directory_listing.h"
 #include "storage/name_order.h"
 #include "storage/text_file.h"
@@ -9,15 +10,14 @@
 namespace morvane {
 
 bool matchesPresetPattern(std::string_view name) {
-#ifdef _WIN32
-    // Windows matches file patterns without regard to case.
-    std::string lower(name);
-    for (char& c : lower)
-        c = asciiLower(c);
-    return lower.find(".lpr") != std::string::npos;
-#else
-    return name.find(".lpr") != std::string_view::npos;
-#endif
+    // Windows matches the pattern without regard to case, and so does every
+    // platform here: a B.LPR copied in is a preset as b.lpr is.
+    const std::size_t length = kPresetExtension.size();
+    for (std::size_t dot = name.find('.');
+         dot != std::string_view::npos && name.size() - dot >= length;
+         dot = name.find('.', dot + 1))
+        if (isPresetExtension(name.substr(dot, length))) return true;
+    return false;
 }
 
 std::optional<NameList> listPresets(const std::string& directory, NameList* temporaries) try {

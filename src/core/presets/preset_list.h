@@ -8,7 +8,8 @@
 
 namespace morvane {
 
-// True when a file name matches the preset list's pattern "*.lpr*".
+// True when a file name matches the preset list's pattern "*.lpr*", without
+// regard to case.
 bool matchesPresetPattern(std::string_view name);
 
 // The names of the directory's files that match the pattern, sorted by name

@@ -26,8 +26,7 @@
 namespace morvane {
 
 std::string presetDisplayName(std::string_view presetFileName) {
-    if (presetFileName.size() > kPresetExtension.size() &&
-        presetFileName.ends_with(kPresetExtension))
+    if (endsWithPresetExtension(presetFileName))
         presetFileName.remove_suffix(kPresetExtension.size());
     return std::string(presetFileName);
 }
@@ -136,10 +135,20 @@ void createNew(const std::string& path, const std::string& bytes) {
 std::string desktopEntryFileName(std::string_view presetFileName) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string name = "morvane-launcher-preset-";
-    for (const char c : presetDisplayName(presetFileName)) {
+    // ".lpr" as saves write it is left out. In any other case its dot is
+    // written _2E, which no other name gives: B.lpr, B.LPR and B.LPR.lpr, three
+    // presets on Linux, keep an entry each.
+    std::size_t escapedDot = std::string_view::npos;
+    if (presetFileName.size() > kPresetExtension.size() &&
+        presetFileName.ends_with(kPresetExtension))
+        presetFileName.remove_suffix(kPresetExtension.size());
+    else if (endsWithPresetExtension(presetFileName))
+        escapedDot = presetFileName.size() - kPresetExtension.size();
+    for (std::size_t i = 0; i < presetFileName.size(); ++i) {
+        const char c = presetFileName[i];
         const auto u = static_cast<unsigned char>(c);
         if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-            c == '-' || c == '.') {
+            c == '-' || (c == '.' && i != escapedDot)) {
             name += c;
         } else {
             name += '_';

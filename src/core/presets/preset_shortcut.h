@@ -10,16 +10,18 @@ namespace morvane {
 // --preset and the preset's file name. Linux: a desktop entry in the
 // applications folder; Windows: a .lnk on the desktop.
 
-// The name a preset goes by: its file name without a closing ".lpr".
+// The name a preset goes by: its file name without a closing ".lpr", in any
+// case.
 std::string presetDisplayName(std::string_view presetFileName);
 
 // Marks the desktop entries the launcher made: only those it replaces.
 inline constexpr std::string_view kShortcutMarkerKey = "X-Morvane-Launcher-Preset";
 
 #ifndef _WIN32
-// morvane-launcher-preset-NAME.desktop, where every byte of NAME other than
-// an ASCII letter, digit, "-" or "." is written _XX: a name safe everywhere,
-// and a different one for every preset.
+// morvane-launcher-preset-NAME.desktop, NAME the file name without a closing
+// ".lpr", where every byte of NAME other than an ASCII letter, digit, "-" or
+// "." is written _XX, and so is the dot of a closing ".LPR" in any other case
+// than ".lpr": a name safe everywhere, and a different one for every preset.
 std::string desktopEntryFileName(std::string_view presetFileName);
 
 // The entry's text; nothing when a name cannot be written in one (not UTF-8,

@@ -6,6 +6,7 @@
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
 #include "storage/paths.h"
+#include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
@@ -452,16 +453,22 @@ bool Session::applyPreset(const std::string& path) {
 
 bool Session::loadNamedPreset(const std::string& name) {
     if (isPresetPath(name)) return applyPreset(name);
-    if (!name.empty())
-        for (const std::string& listed : {name, name + std::string(kPresetExtension)})
-            if (view_.listsPreset(listed)) return applyPreset(joinPath(presetDirectory_, listed));
+    if (!name.empty()) {
+        if (view_.listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
+        // Without its extension a name finds it in any case, as the list
+        // takes it: an 8.3 short name ends in ".LPR".
+        for (const std::string& extension : presetExtensionSpellings())
+            if (const std::string listed = name + extension; view_.listsPreset(listed))
+                return applyPreset(joinPath(presetDirectory_, listed));
+    }
     tell(SessionMessage::NoPreset, {name, presetDirectory_});
     return false;
 }
 
 std::optional<std::string> Session::presetText() const {
     const std::optional<LaunchOptions> o = launchOptions();
-    if (!o) return std::nullopt;
+    // A value cut short at its quote would load as another preset.
+    if (!o || !presetCanHold(*o)) return std::nullopt;
     return formatPreset(*o);
 }
 
@@ -490,18 +497,22 @@ std::optional<std::string> Session::previewLine() const {
 
 bool Session::startGame() {
     std::string line;
+    std::string exePath;
     [[maybe_unused]] bool saved = false;
     try {
         // Text the code page cannot spell fails the start before anything is written.
         const std::optional<LaunchOptions> o = launchOptions();
         if (!o || !runner_.spelled) throw noBytes();
         line = buildCommandLine(*o);
+        exePath = o->exePath;
         saveExePathFile();
         saved = true;
-        startDetached(line, runner_.bytes);
+        // The box's whole path comes first: the line alone cannot tell where
+        // a path with blanks ends.
+        startDetached(line, runner_.bytes, exePath);
     } catch (const std::exception&) {
 #ifndef _WIN32
-        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line)) {
+        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line, exePath)) {
             tell(SessionMessage::BadStartOfWindowsProgram);
             return false;
         }
@@ -554,6 +565,9 @@ void Session::saveFavorite() {
     try {
         if (!server_.spelled) throw noBytes();
         const std::string entry = server_.bytes;
+        // The file cannot hold a quote inside an entry: nothing is written,
+        // and the box keeps what was typed.
+        if (!fitsQuotedLine(entry)) return;
         const std::string dir = settingsDirForWriting();
         // The list read from a read-only program folder is where the
         // settings folder's own list starts.
@@ -563,10 +577,7 @@ void Session::saveFavorite() {
         const FavoritesAppend written = appendFavorite(dir, entry);
         // The file held just what the list shows: the list takes the one new
         // entry, as reading the whole file again would give it.
-        // A quote would end the entry early when the file is read; then the
-        // list is read again from the file.
-        if (favoritesAppendable_ && written.before == favoritesDigest_ &&
-            entry.find('"') == std::string::npos) {
+        if (favoritesAppendable_ && written.before == favoritesDigest_) {
             favoritesDigest_ = written.after;
             server_ = {};
             view_.addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);

@@ -168,7 +168,7 @@ class Session {
     // else a listed file, named as listed or without ".lpr".
     bool loadNamedPreset(const std::string& name);
     // The preset file's text for the values as they are now; nothing when
-    // a text has no bytes.
+    // a text has no bytes or holds a double quote, which the file cannot.
     std::optional<std::string> presetText() const;
     // Saves `text` (from presetText) as the preset `name` of the preset
     // directory; false, after its message, when it could not be saved, also

@@ -2,6 +2,10 @@
 
 namespace morvane {
 
+bool fitsQuotedLine(std::string_view value) {
+    return value.find(kQuote) == std::string_view::npos;
+}
+
 void appendQuotedLine(std::string& text, std::string_view value) {
     if (!text.empty()) text.append(kLineBreak);
     text.push_back(kQuote);

@@ -1,6 +1,8 @@
 #include "main/translation.h"
 
+#include "storage/ownership.h"
 #include "storage/paths.h"
+#include "storage/settings_location.h"
 #include "storage/text_file.h"
 
 #include <QCoreApplication>
@@ -12,13 +14,16 @@ namespace {
 
 QByteArray readTranslation(const std::string& programDir) {
     const std::string folder = joinPath(programDir, "translations");
+    // As with plugins and qt.conf: a folder others may write in would let
+    // them put their texts in every window the player reads.
+    if (!programFolder(programDir).own || notOwnReason(folder)) return {};
     for (QString language : QLocale().uiLanguages()) {
         language.replace(QLatin1Char('-'), QLatin1Char('_'));
         for (;;) {
             const std::string name = "morvane-launcher_" + language.toStdString() + ".qm";
             try {
                 // A translation is text of the size of the readme at most.
-                const std::string bytes = loadFile(joinPath(folder, name), kReadmeCap);
+                const std::string bytes = loadOwnFile(joinPath(folder, name), kReadmeCap);
                 return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
             } catch (const FileError&) {
             }

@@ -10,8 +10,9 @@ namespace morvane {
 // The launcher's translation for the player's language, installed for as
 // long as this lives, when one lies beside the program:
 // translations/morvane-launcher_<language>.qm, the most specific name first.
-// Read as bytes, since Qt's own file names cannot spell every folder. Made
-// after the application object.
+// Taken only when the program folder, translations/ and the file are the
+// player's own (see ownership.h). Read as bytes, since Qt's own file names
+// cannot spell every folder. Made after the application object.
 class Translation {
   public:
     explicit Translation(const std::optional<std::string>& programDir);

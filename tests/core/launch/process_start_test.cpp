@@ -10,10 +10,13 @@
 #include "launch/command_line.h"
 #include "storage/paths.h"
 
+#include <algorithm>
 #include <climits>
+#include <optional>
 #ifndef _WIN32
 #include <csignal>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #include <gtest/gtest.h>
@@ -76,6 +79,47 @@ TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
     EXPECT_EQ(r.program, "");
 }
 
+// The executable box's whole value, when it names a program, is the program:
+// a file named like its path up to a blank (another user's, in a folder all
+// may write) never takes over. Else the shortest prefix that names one.
+TEST(ResolveCommandLine, TheWholeExePathGoesBeforeAnyShorterPrefix) {
+    static V programs;
+    const auto check = [](const std::string& p) {
+        return std::find(programs.begin(), programs.end(), p) != programs.end()
+                   ? ProgramCheck::Executable
+                   : ProgramCheck::NotExecutable;
+    };
+    const std::string game = "/u/My Games/morvane.exe";
+    const struct {
+        const char* what;
+        std::string line;
+        std::string exePath;
+        V programs;
+        std::string program;
+        bool found;
+    } cases[] = {
+        {"both name programs", game + " +a", game, {"/u/My", game}, game, true},
+        {"the box's path names none", game + " +a", game, {"/u/My"}, "/u/My", true},
+        {"no box path given", game + " +a", "", {"/u/My", game}, "/u/My", true},
+        {"a line that does not begin with it", "/u/other +a", game, {game}, "/u/other", false},
+        {"a closing blank is the box's",
+         "/u/game  +a",
+         "/u/game ",
+         {"/u/game", "/u/game "},
+         "/u/game ",
+         true},
+        {"the line is the path alone", game, game, {"/u/My", game}, game, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        programs = c.programs;
+        const ProgramAndArguments r = resolveCommandLine(c.line, check, c.exePath);
+        EXPECT_EQ(r.program, c.program);
+        EXPECT_EQ(r.found, c.found);
+        EXPECT_EQ(r.arguments, splitArguments(std::string_view(c.line).substr(r.program.size())));
+    }
+}
+
 TEST(ResolveCommandLine, AsksEachPrefixBeforeABlankInTurnUntilOneIsTooLong) {
     static V asked;
     static std::size_t tooLong;
@@ -134,6 +178,28 @@ TEST(CheckProgramFile, TellsPathsTooLongForTheSystemApart) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkProgramFile(c.path), c.expected) << c.path.substr(0, 200);
+}
+
+// The game in "u/My Games" of a folder all may write, and another user's
+// program "u/My" beside it: the game runs, not "My" with "Games/morvane.exe"
+// for its first argument.
+TEST(StartDetached, AProgramWhereTheGamesPathHasABlankNeverTakesOver) {
+    test::TempDir dir;
+    test::GameRecorder recorder;
+    const std::string shared = dir / "u";
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string planted = shared + "/My";
+    test::installGame(planted);
+    if (test::runningAsRoot()) {
+        ASSERT_EQ(::chown(planted.c_str(), 65533, 65533), 0);
+    }
+    const std::string game = shared + "/My Games/morvane.exe";
+    test::installGame(game);
+    startDetached(game + " +seta a 1", "", game);
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (V{"+seta", "a", "1"}));
 }
 
 TEST(StartDetached, ProgramIsFoundPastALinkToANameTooLong) {
@@ -399,8 +465,9 @@ bool handleOpen(HANDLE h) {
     return GetHandleInformation(h, &info) != 0;
 }
 
-// CreateProcess is told the program the prefix rule found, so that Windows'
-// own search cannot take "Program.exe" or "Program Files\Morvane.exe" for it,
+// CreateProcess is told the program the executable box's path names, so that
+// Windows' own search cannot take "Program.exe" or "Program Files\Morvane.exe"
+// for it,
 // and gets the line exactly as the preview shows it, unquoted. A program then
 // splits that line by the system's rules: an unquoted path with blanks comes
 // apart into words before the game's own arguments.
@@ -415,26 +482,28 @@ TEST(StartDetached, WindowsNamesTheProgramAndPassesTheLineUnquoted) {
     // A folder named like the path up to a blank is no program.
     std::filesystem::create_directories(dir / "Program");
     const std::string rest = " +set fs_game mymod +exec \"my config.cfg\" +say a\\\"b";
+    const std::string missing = joinPath(dir.str(), "missing.exe");
+    const std::string quoted = "\"" + deep + "\"";
     const struct {
         const char* name;
-        std::string line;
+        std::string exePath; // the line is this and `rest`
+        bool alone;          // the line is the path alone
         std::string program; // empty: none named, the system searches
     } cases[] = {
-        {"blanks in the path", deep + rest, deep},
-        {"no blank in the path", plain + rest, plain},
-        {"program alone", deep, deep},
-        {"no such file", joinPath(dir.str(), "missing.exe") + rest, ""},
-        {"quoted by the player", "\"" + deep + "\"" + rest, ""},
+        {"blanks in the path", deep, false, deep},   {"no blank in the path", plain, false, plain},
+        {"program alone", deep, true, deep},         {"no such file", missing, false, ""},
+        {"quoted by the player", quoted, false, ""},
     };
     for (const auto& c : cases) {
         createCalls.clear();
         createError = 0;
-        startDetachedThrough(c.line, &recordCreateProcess);
+        const std::string line = c.alone ? c.exePath : c.exePath + rest;
+        startDetachedThrough(line, &recordCreateProcess, c.exePath);
         ASSERT_EQ(createCalls.size(), 1u) << c.name;
         const CreateCall& call = createCalls[0];
         EXPECT_EQ(call.named, !c.program.empty()) << c.name;
         EXPECT_EQ(call.application, c.program) << c.name;
-        EXPECT_EQ(call.commandLine, c.line) << c.name;
+        EXPECT_EQ(call.commandLine, line) << c.name;
         EXPECT_FALSE(call.inherits) << c.name;
         EXPECT_EQ(call.creationFlags, 0u) << c.name;
         EXPECT_FALSE(call.ownEnvironment) << c.name;
@@ -462,6 +531,73 @@ TEST(StartDetached, WindowsNamesTheProgramAndPassesTheLineUnquoted) {
     createError = 0;
 }
 
+TEST(WindowsProgramFile, ExeIsAddedToANameWithoutAnExtension) {
+    const struct {
+        const char* name;
+        std::optional<std::string> file;
+    } cases[] = {
+        {"C:\\Games\\Morvane", "C:\\Games\\Morvane.exe"},
+        {"C:\\Games\\Morvane Game\\morvane.exe", "C:\\Games\\Morvane Game\\morvane.exe"},
+        {"C:\\Games\\Morvane.txt", "C:\\Games\\Morvane.txt"},
+        {"C:\\My.Games\\Morvane", "C:\\My.Games\\Morvane.exe"},
+        {"C:/My.Games/Morvane", "C:/My.Games/Morvane.exe"},
+        {"C:morvane", "C:morvane.exe"},
+        {"morvane", "morvane.exe"},
+        // The system would open "Morvane", which has no extension.
+        {"C:\\Games\\Morvane.", std::nullopt},
+        {"C:\\Games\\Morvane ", std::nullopt},
+        {"C:\\Games\\", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowsProgramFile(c.name), c.file) << c.name;
+}
+
+// C:\Games\Morvane beside C:\Games\Morvane Game\morvane.exe: a text file or a
+// program file without an extension is no program, for the box's path and
+// for a prefix alike, as CreateProcess never runs such a name. A Morvane.exe
+// there is one, but the box's whole path comes first.
+TEST(StartDetached, WindowsNamesTheBoxsProgramWithExeAddedAndNoShorterFile) {
+    test::TempDir dir;
+    const std::string games = dir / "Games";
+    const std::string game = joinPath(joinPath(games, "Morvane Game"), "morvane.exe");
+    const std::string withoutExe = joinPath(joinPath(games, "Morvane Game"), "morvane");
+    const std::string planted = joinPath(games, "Morvane");
+    test::writeBytes(game, "MZ");
+    const std::string rest = " +seta a 1";
+    const struct {
+        const char* what;
+        const char* plantedBytes; // of Games\Morvane
+        bool plantedExe;          // Games\Morvane.exe too
+        std::string line;
+        std::string exePath;
+        std::string application;
+    } cases[] = {
+        {"a text file", "text", false, game + rest, game, game},
+        {"a program file", "MZ", false, game + rest, game, game},
+        {"a text file, the prefix rule alone", "text", false, game + rest, "", game},
+        {"a program file, the prefix rule alone", "MZ", false, game + rest, "", game},
+        {"the box's path without .exe", "MZ", false, withoutExe + rest, withoutExe, game},
+        {"a Morvane.exe too", "MZ", true, game + rest, game, game},
+        {"a Morvane.exe, the prefix rule alone", "MZ", true, game + rest, "", planted + ".exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeBytes(planted, c.plantedBytes);
+        if (c.plantedExe)
+            test::writeBytes(planted + ".exe", "MZ");
+        else
+            std::filesystem::remove(planted + ".exe");
+        createCalls.clear();
+        createError = 0;
+        startDetachedThrough(c.line, &recordCreateProcess, c.exePath);
+        ASSERT_EQ(createCalls.size(), 1u);
+        EXPECT_TRUE(createCalls[0].named);
+        EXPECT_EQ(createCalls[0].application, c.application);
+        EXPECT_EQ(createCalls[0].commandLine, c.line);
+    }
+}
+
 // A real start: the game gets the whole line as it stands, minimised, and
 // splits it as any Windows program does.
 TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
@@ -470,7 +606,8 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
     const std::string games[] = {joinPath(folder, "morvane.exe"), joinPath(dir.str(), "game.exe")};
     for (const std::string& game : games)
         test::installGame(game);
-    // Another program where Windows' own search would look first.
+    // Another program where Windows' own search would look first: the box's
+    // path is named instead.
     test::installGame(dir / "Program.exe");
     const std::string rests[] = {
         " +set fs_game mymod +seta r_fullscreen 1 +vid_restart",
@@ -481,7 +618,7 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
         for (const std::string& rest : rests) {
             test::GameRecorder recorder;
             const std::string line = game + rest;
-            startDetached(line);
+            startDetached(line, "", game);
             const auto runs = recorder.wait(1);
             ASSERT_EQ(runs.size(), 1u) << line;
             const test::GameRun& run = runs[0];
@@ -493,6 +630,26 @@ TEST(StartDetached, WindowsGameGetsTheLineAsItStandsMinimised) {
             EXPECT_EQ(run.showWindow, static_cast<unsigned>(SW_SHOWMINIMIZED)) << line;
             EXPECT_EQ(run.cwd, std::filesystem::current_path().string()) << line;
         }
+    }
+}
+#endif
+
+#ifdef _WIN32
+// The same with real programs: another program file named Morvane, without
+// an extension, beside the game's folder never runs in its place.
+TEST(StartDetached, WindowsGameRunsBesideAProgramNamedAsItsPathUpToABlank) {
+    test::TempDir dir;
+    const std::string games = dir / "Games";
+    const std::string game = joinPath(joinPath(games, "Morvane Game"), "morvane.exe");
+    test::installGame(game);
+    test::installGame(joinPath(games, "Morvane"));
+    for (const std::string& exePath : {game, std::string()}) {
+        SCOPED_TRACE(exePath.empty() ? "the prefix rule alone" : "the box's path");
+        test::GameRecorder recorder;
+        startDetached(game + " +seta a 1", "", exePath);
+        const auto runs = recorder.wait(1);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].program, game);
     }
 }
 #endif

@@ -4,6 +4,10 @@
 #include "launch/process_start.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -109,6 +113,34 @@ TEST_F(RunnerOnPath, RunnerOrGameNotFoundFailsTheStart) {
             std::filesystem::current_path(before);
         }
     }
+}
+
+// With a runner any file is the game's, execute bit or not: a file of
+// another user's named as the game's path up to a blank ("u/My" beside
+// "u/My Games", u a folder all may write) is not the game while the box's
+// whole path names one.
+TEST_F(RunnerOnPath, RunnerIsHandedTheBoxsWholePathNotAShorterFile) {
+    const std::string shared = root / "u";
+    const std::string windowsGame = shared + "/My Games/morvane.exe";
+    writeBytes(windowsGame, "MZ");
+    writeBytes(shared + "/My", "not executable");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    if (test::runningAsRoot()) {
+        ASSERT_EQ(::chown((shared + "/My").c_str(), 65533, 65533), 0);
+    }
+    const std::string line = windowsGame + " +seta a 1";
+    EXPECT_EQ(resolveLaunch(line, "fake-wine", searchPath, windowsGame).argv,
+              (V{"fake-wine", windowsGame, "+seta", "a", "1"}));
+
+    test::GameRecorder recorder;
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    test::setInheritedVariable("PATH", searchPath.c_str());
+    startDetached(line, "fake-wine", windowsGame);
+    test::setInheritedVariable("PATH", savedPath.c_str());
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (V{windowsGame, "+seta", "a", "1"}));
 }
 
 TEST_F(RunnerOnPath, StandInRunnerReceivesTheGameAndItsArguments) {

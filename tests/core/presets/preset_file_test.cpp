@@ -191,6 +191,30 @@ TEST(PresetList, ListsMatchingVisibleFilesSortedByName) {
     EXPECT_FALSE(listPresets(""));
 }
 
+// The pattern "*.lpr*" without regard to case, as Windows matches it, on
+// every platform: a B.LPR copied in from an 8.3 name is listed.
+TEST(PresetList, TheExtensionMatchesInAnyCase) {
+    const struct {
+        const char* name;
+        bool listed;
+    } cases[] = {
+        {"a.lpr", true},  {"B.LPR", true},   {"c.Lpr", true},    {"d.lpr.bak", true},
+        {"e.LPRX", true}, {"f.txt", false},  {"g.lp", false},    {"hLPR", false},
+        {".LPR", true},   {"i.lPr.1", true}, {"j.l.p.r", false}, {"k..LPR", true},
+    };
+    TempDir dir;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(matchesPresetPattern(c.name), c.listed) << c.name;
+        if (std::string_view(c.name).front() == '.') continue; // hidden on POSIX
+        test::writeBytes(dir / c.name, "x");
+        if (c.listed) expected.push_back(c.name);
+    }
+    const auto names = listPresets(dir.str());
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, expected);
+}
+
 #ifdef _WIN32
 // Windows leaves out hidden and system files by attribute, whatever the name,
 // and matches the pattern without regard to case.

@@ -19,11 +19,17 @@ namespace {
 using test::TempDir;
 using V = std::vector<std::string>;
 
-TEST(PresetShortcut, DisplayNameDropsOneClosingLpr) {
-    EXPECT_EQ(presetDisplayName("p1.lpr"), "p1");
-    EXPECT_EQ(presetDisplayName("p1.lpr.lpr"), "p1.lpr");
-    EXPECT_EQ(presetDisplayName("p1.lpr.bak"), "p1.lpr.bak");
-    EXPECT_EQ(presetDisplayName(".lpr"), ".lpr");
+TEST(PresetShortcut, DisplayNameDropsOneClosingLprInAnyCase) {
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {
+        {"p1.lpr", "p1"},       {"p1.lpr.lpr", "p1.lpr"}, {"p1.lpr.bak", "p1.lpr.bak"},
+        {".lpr", ".lpr"},       {"B.LPR", "B"},           {"c.Lpr", "c"},
+        {"B.LPR.lpr", "B.LPR"}, {"e.LPRX", "e.LPRX"},     {".LPR", ".LPR"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(presetDisplayName(c.file), c.name) << c.file;
 }
 
 #ifdef _WIN32
@@ -41,10 +47,19 @@ TEST(PresetShortcut, ShellLinkIsMadeOnceThenReplacedOnlyWhenTheLauncherMadeIt) {
     EXPECT_EQ(test::readBytes(dir / "Morvane - theirs.lnk"), "theirs");
 }
 
+// A preset copied from an 8.3 name goes by its name without ".LPR".
+TEST(PresetShortcut, ShellLinkIsNamedWithoutTheExtensionInAnyCase) {
+    TempDir dir;
+    EXPECT_EQ(createPresetShortcut(dir.str(), "C:\\Games\\morvane-launcher.exe", "MYPRES~1.LPR"),
+              dir / "Morvane - MYPRES~1.lnk");
+    EXPECT_TRUE(test::exists(dir / "Morvane - MYPRES~1.lnk"));
+}
+
 #else
 
 // Names that mean something to a desktop entry, a shell or a field code.
 const char* const kHostile[] = {
+    "B.lpr",          "B.LPR",           "B.LPR.lpr",          "c.Lpr",
     "say \"hi\".lpr", "$HOME $(id).lpr", "back\\slash.lpr",    "back\\n not a newline.lpr",
     "100% %f %u.lpr", "tick `id`.lpr",   " leading blank.lpr", "a=b;c&d|e.lpr",
     "ä ö €.lpr",      "&|\"$`\\%.lpr",   "tab\there.lpr",      "it's (a) <b> ~x #y *?.lpr",
@@ -88,6 +103,14 @@ TEST(PresetShortcut, EntryReadsBackAsTheLauncherAndTheExactPresetName) {
     }
     EXPECT_EQ(desktopEntryFileName("plain.lpr"), "morvane-launcher-preset-plain.desktop");
     EXPECT_EQ(desktopEntryFileName("a b_c.lpr"), "morvane-launcher-preset-a_20b_5Fc.desktop");
+    // Three presets on Linux, three entries; the menu shows "Morvane: B" for
+    // the first two.
+    EXPECT_EQ(desktopEntryFileName("B.lpr"), "morvane-launcher-preset-B.desktop");
+    EXPECT_EQ(desktopEntryFileName("B.LPR"), "morvane-launcher-preset-B_2ELPR.desktop");
+    EXPECT_EQ(desktopEntryFileName("B.LPR.lpr"), "morvane-launcher-preset-B.LPR.desktop");
+    const auto upper = desktopEntryText(launcher, "B.LPR");
+    ASSERT_TRUE(upper);
+    EXPECT_EQ(test::desktopEntryKeys(*upper)["Name"], "Morvane: B");
 }
 
 TEST(PresetShortcut, NamesNoEntryCanHoldAreRefusedAndNothingIsWritten) {

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -557,6 +560,37 @@ TEST_F(SessionTest, APresetIsAppliedValueByValueAndKeepsWhatCameBeforeAFailure) 
                                         "NoPreset [] [" + programDir.str() + "]"}));
 }
 
+// A name without its extension finds the preset whose ".lpr" is in any
+// case, as the list shows it; ".lpr" as saves write it first.
+TEST_F(SessionTest, ANameWithoutItsExtensionFindsItInAnyCase) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "B.LPR", preset({"upper", "1", "0", "", "0", "0", "0", "60", ""}));
+    writeBytes(programDir / "c.Lpr", preset({"mixed", "1", "0", "", "0", "0", "0", "60", ""}));
+    writeBytes(programDir / "d.lpr.bak", preset({"bak", "1", "0", "", "0", "0", "0", "60", ""}));
+    open().load();
+    const struct {
+        const char* name;
+        const char* mod; // nothing: "No preset"
+    } cases[] = {
+        {"B", "upper"}, {"B.LPR", "upper"}, {"c", "mixed"},     {"d.lpr.bak", "bak"},
+        {"d", nullptr}, {"b", nullptr},     {"B.lpr", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->setText(SessionText::Mod, "before");
+        view.events.clear();
+        EXPECT_EQ(session->loadNamedPreset(c.name), c.mod != nullptr);
+        EXPECT_EQ(session->text(SessionText::Mod), c.mod ? c.mod : "before");
+        EXPECT_EQ(view.messages().size(), c.mod ? 0u : 1u);
+    }
+    // Both spellings, as Linux holds them apart, find the one saves write (on
+    // Windows the same file under its first name).
+    writeBytes(programDir / "B.lpr", preset({"lower", "1", "0", "", "0", "0", "0", "60", ""}));
+    session->refreshPresets();
+    EXPECT_TRUE(session->loadNamedPreset("B"));
+    EXPECT_EQ(session->text(SessionText::Mod), "lower");
+}
+
 TEST_F(SessionTest, ASavedPresetReadsBackAsTheValuesItWasSavedFrom) {
     writeBytes(programDir / "exepath.set", "/games/morvane");
     open().load();
@@ -603,6 +637,39 @@ TEST_F(SessionTest, TheStartWritesTheExePathAndTheFailureSaysSo) {
     EXPECT_FALSE(session->startGame());
     EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
     EXPECT_EQ(file("exepath.set"), missing) << "written before the start";
+}
+
+// The game in "My Games" of a folder all may write, beside programs of
+// another user's named as its path up to the blank ("My", and on Windows
+// "My.exe" too): the preview shows the box's whole path and the start runs it.
+TEST_F(SessionTest, TheStartRunsTheBoxsWholePathNotAProgramWhereItHasABlank) {
+    test::GameRecorder recorder;
+    TempDir shared;
+    const std::string game =
+        shared / (std::string("My Games") + sep() + "morvane" + test::kProgramSuffix);
+    test::installGame(game);
+    for (const char* planted : {"My", "My.exe"})
+        test::installGame(shared / planted);
+#ifndef _WIN32
+    ASSERT_EQ(::chmod(shared.str().c_str(), 01777), 0);
+#endif
+    open().load();
+    session->setText(SessionText::ExePath, game);
+    session->setText(SessionText::Mod, "mymod");
+    EXPECT_EQ(session->previewLine(), game + " +set fs_game mymod +seta r_fullscreen 1 "
+                                             "+vid_restart +seta net_allowCheats 1 +seta "
+                                             "g_skipIntro 1");
+    EXPECT_TRUE(session->startGame());
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+#ifdef _WIN32
+    EXPECT_EQ(runs[0].program, game);
+#else
+    EXPECT_EQ(runs[0].args,
+              (std::vector<std::string>{"+set", "fs_game", "mymod", "+seta", "r_fullscreen", "1",
+                                        "+vid_restart", "+seta", "net_allowCheats", "1", "+seta",
+                                        "g_skipIntro", "1"}));
+#endif
 }
 
 // The load may leave its listing for later: its message still comes with the

@@ -188,6 +188,39 @@ TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
     EXPECT_EQ(entryCount(folder), 3u);
 }
 
+// A preset copied from an 8.3 name: named without its ".LPR", as the list
+// shows it with it.
+TEST_F(CommandLine, PresetWithoutItsExtensionFindsItInUpperCase) {
+    useSettings();
+    writeBytes(presets + "/B.LPR", kPreset);
+    const Outcome o = launch({"--preset", "B"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, kPresetArgs);
+}
+
+// The game in "u/My Games", u a folder all may write, and another user's
+// program "u/My" beside it: the preset starts the game, not "My".
+TEST_F(CommandLine, PresetStartsTheGameNotAProgramWhereItsPathHasABlank) {
+    useSettings();
+    writeBytes(presets + "/p1.lpr", kPreset);
+    const std::string shared = root / "u";
+    installGame(shared + "/My Games/morvane game");
+    writeBytes(folder + "/exepath.set", shared + "/My Games/morvane game");
+    installGame(shared + "/My");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((shared + "/My").c_str(), 65533, 65533), 0);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const Outcome o = launch({"--preset", "p1"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, kPresetArgs);
+}
+
 TEST_F(CommandLine, FirstStartWritesOnlyWhatTheGameStartWrites) {
     // No settings at all: the preset list is the program's folder and the
     // path the default one, which the start stores as "Run game!" does.

@@ -53,14 +53,45 @@ TEST_F(FavoritesTest, ListAfterASaveIsWhatTheFileHolds) {
         if (!row.before.empty()) writeBytes(programDir / "favorites.lst", row.before);
         open();
         if (!row.meanwhile.empty()) writeBytes(programDir / "favorites.lst", row.meanwhile);
-        // A quote ends an entry when the file is read: the list shows it so.
-        for (const char* server : {"new", "", "say \"hi\" there", "last one"}) {
+        for (const char* server : {"new", "", "with, comma", "last one"}) {
             QTest::mouseClick(combo("Combo2")->lineEdit(), Qt::LeftButton);
             QTest::keyClicks(combo("Combo2")->lineEdit(), QString::fromLatin1(server));
             press("Command9");
             EXPECT_EQ(items("Combo2"), fromLocal(readFavorites(programDir.str()))) << server;
             EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
         }
+        window.reset();
+    }
+}
+
+// favorites.lst has no escape for a double quote, which would end the entry
+// early: a server typed with one is not saved, and the box keeps it.
+TEST_F(FavoritesTest, AServerHoldingADoubleQuoteIsNotSavedAndStaysInTheBox) {
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "a list there" : "no list yet");
+        std::filesystem::remove(programDir / "favorites.lst");
+        if (withFile) writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
+        open();
+        prompts.calls.clear();
+        const auto entries = entryCount(programDir.str());
+        QTest::mouseClick(combo("Combo2")->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(combo("Combo2")->lineEdit(), QStringLiteral("say \"hi\" there"));
+        press("Command9");
+        EXPECT_EQ(combo("Combo2")->currentText(), "say \"hi\" there");
+        EXPECT_EQ(items("Combo2"), withFile ? (QStringList{"a", "b"}) : QStringList{});
+        EXPECT_TRUE(prompts.calls.empty());
+        EXPECT_EQ(entryCount(programDir.str()), entries) << "no temporary left";
+        if (withFile)
+            EXPECT_EQ(file("favorites.lst"), "\"a\"\r\n\"b\"");
+        else
+            EXPECT_FALSE(exists(programDir / "favorites.lst"));
+
+        // With the quote taken out, the server is saved.
+        QTest::keyClick(combo("Combo2")->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(combo("Combo2")->lineEdit(), QStringLiteral("say hi there"));
+        press("Command9");
+        EXPECT_EQ(items("Combo2").back(), "say hi there");
+        EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
         window.reset();
     }
 }

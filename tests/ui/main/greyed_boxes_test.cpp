@@ -27,7 +27,7 @@ void PrintTo(const GreyedRow& row, std::ostream* out) {
 class GreyedBoxTest : public WindowTest, public ::testing::WithParamInterface<GreyedRow> {
   protected:
     void SetUp() override {
-        exe = programDir / "morvane";
+        exe = programDir / (std::string("morvane") + kProgramSuffix);
         installGame(exe);
         writeBytes(programDir / "exepath.set", exe);
         writeBytes(programDir / "other.set",

@@ -22,7 +22,7 @@ class KeyboardTest : public WindowTest {
     void SetUp() override {
         for (const char* mod : {"base", "mymodlong"})
             writeBytes(game / (std::string(mod) + "/pak.pk4"), "x");
-        exe = programDir / "morvane";
+        exe = programDir / (std::string("morvane") + kProgramSuffix);
         installGame(exe);
         writeBytes(programDir / "exepath.set", exe);
         writeBytes(programDir / "other.set",

@@ -210,7 +210,7 @@ TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
 // taken for a first start, which would write the default over it.
 TEST_F(LifecycleTest, ExePathTooLongToReadIsReportedAndKeptWhileTheGameStarts) {
     GameRecorder recorder;
-    const std::string game = programDir / "morvane";
+    const std::string game = programDir / (std::string("morvane") + kProgramSuffix);
     installGame(game);
     writeBytes(programDir / "other.set", "\"0\"\r\n\"\"\r\n\"\"");
     const auto sparse = [&] {
@@ -754,7 +754,7 @@ class GameStartTest : public WindowTest {
     GameRecorder recorder;
     std::string game;
     void SetUp() override {
-        game = programDir / "Game Folder/morvane";
+        game = programDir / (std::string("Game Folder/morvane") + kProgramSuffix);
         installGame(game);
         open();
         text("Text1")->setText(q(game));

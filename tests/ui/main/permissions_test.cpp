@@ -4,10 +4,13 @@
 // anything, which would hide every case here.
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
+#include "main/translation.h"
 #include "storage/ownership.h"
 #include "storage/settings_location.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QLocale>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -413,6 +416,47 @@ TEST_F(PermissionsTest, ProgramFolderOthersMayWriteInLeavesItsFilesUnread) {
         EXPECT_EQ(file("exepath.set"), "/planted/game");
         std::filesystem::remove_all(home / "config");
     }
+    setMode(programDir.str(), 0755);
+}
+
+// A translation beside the program, in translations/, renames every text the
+// player reads: it is taken only when the program folder, translations/ and
+// the file are the player's own, as plugins and qt.conf are. Else another
+// user could rename "Run game!".
+TEST_F(PermissionsTest, TranslationIsTakenOnlyFromFoldersOfThePlayersOwn) {
+    QFile qm(QStringLiteral(":/fixtures/translation_de.qm"));
+    ASSERT_TRUE(qm.open(QIODevice::ReadOnly));
+    const QByteArray bytes = qm.readAll();
+    const std::string folder = programDir / "translations";
+    const std::string planted = folder + "/morvane-launcher_de.qm";
+    writeBytes(planted, bytes.toStdString());
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        const char* what;
+        mode_t program;
+        mode_t translations;
+        mode_t file;
+        const char* caption;
+    } cases[] = {
+        {"all the player's own", 0755, 0755, 0644, "Spiel starten!"},
+        {"a program folder all may write, as /tmp", 01777, 0755, 0644, "Run game!"},
+        {"a program folder others may write", 0757, 0755, 0644, "Run game!"},
+        {"a translations folder all may write", 0755, 01777, 0644, "Run game!"},
+        {"a translation others may write", 0755, 0755, 0666, "Run game!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMode(programDir.str(), c.program);
+        setMode(folder, c.translations);
+        setMode(planted, c.file);
+        const Translation translation(programDir.str());
+        open();
+        EXPECT_EQ(get<QAbstractButton>("Command1")->text(), c.caption);
+        EXPECT_EQ(action("run")->text(), c.caption);
+        window.reset();
+    }
+    QLocale::setDefault(before);
     setMode(programDir.str(), 0755);
 }
 

@@ -255,15 +255,15 @@ TEST_F(PresetsTest, GreyedValueFromAPresetGreysTheBox) {
 }
 
 TEST_F(PresetsTest, NamesAndOverwrites) {
-    // A value holding a quote reads back cut at that quote.
-    text("Text2")->setText("say \"hi\"");
+    text("Text2")->setText("say hi, there");
     prompts.inputAnswers = {"quoted", "twice.lpr", "quoted"};
     press("Command3");
     press("Command3");
     EXPECT_EQ(items("File1"), (QStringList{"quoted.lpr", "twice.lpr.lpr"}));
+    text("Text2")->setText("changed");
     select("twice.lpr.lpr");
     press("Command2");
-    EXPECT_EQ(text("Text2")->text(), "say ");
+    EXPECT_EQ(text("Text2")->text(), "say hi, there");
 
     // An existing preset is replaced without a question.
     text("Text2")->setText("replaced");
@@ -289,6 +289,49 @@ TEST_F(PresetsTest, NamesAndOverwrites) {
         EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"}) << c.toLatin1();
     }
     EXPECT_EQ(entryCount(programDir.str()), before);
+}
+
+// A preset file has no escape for a double quote, which would end its value
+// early: a save whose values hold one, typed into any of the text boxes,
+// fails with its message, writes nothing and leaves the boxes as they are.
+TEST_F(PresetsTest, AValueHoldingADoubleQuoteFailsTheSaveAndWritesNothing) {
+    check("Check5")->setCheckState(Qt::Checked); // the frame-rate box takes typing
+    const struct {
+        const char* box;
+        const char* typed;
+    } cases[] = {
+        {"Text2", "+exec \"my cfg.cfg\""},
+        {"Combo1", "my\"mod"},
+        {"Text3", "6\"0"},
+        {"Combo2", "say \"hi\" there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        setDistinctValues();
+        check("Check5")->setCheckState(Qt::Checked);
+        QLineEdit* box =
+            std::string_view(c.box).starts_with("Combo") ? combo(c.box)->lineEdit() : text(c.box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(c.typed));
+        const QStringList before = values();
+        const auto entries = entryCount(programDir.str());
+        prompts.calls.clear();
+        prompts.inputAnswers = {"mine"};
+        press("Command3");
+        EXPECT_EQ(prompts.messages(), QStringList{"Error while saving preset!"});
+        EXPECT_EQ(prompts.calls.back().title, kTitle);
+        EXPECT_FALSE(exists(programDir / "mine.lpr"));
+        EXPECT_EQ(entryCount(programDir.str()), entries) << "no temporary left";
+        EXPECT_EQ(values(), before);
+    }
+    // Without the quote the same values are saved.
+    text("Text2")->setText("+exec my.cfg");
+    combo("Combo2")->setEditText("srv");
+    prompts.inputAnswers = {"mine"};
+    press("Command3");
+    EXPECT_NE(file("mine.lpr").find("\"+exec my.cfg\""), std::string::npos);
 }
 
 TEST_F(PresetsTest, SaveIntoAVanishedDirectoryReportsTheError) {

@@ -8,6 +8,10 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace morvane::test {
 namespace {
@@ -81,6 +85,28 @@ TEST_F(RunnerTest, LastOptionAsksForTheRunnerWhichGoesFirstAndIsKeptInRunnerSet)
 
     reopen();
     EXPECT_EQ(shownCommandLine(), "fake-wine --debug \"x y\" " + q(game) + kFresh);
+}
+
+// "Run game!" through a runner, with a file of another user's named as the
+// game's path up to its blank ("Morvane" beside "Morvane Game", in a folder
+// all may write): the runner gets the path the preview shows.
+TEST_F(RunnerTest, RunGameHandsTheRunnerThePathThePreviewShows) {
+    writeBytes(games / "Morvane", "not executable");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((games / "Morvane").c_str(), 65533, 65533), 0);
+    }
+    ASSERT_EQ(::chmod(games.str().c_str(), 01777), 0);
+    open();
+    prompts.inputAnswers = {"fake-wine"};
+    action("runner")->trigger();
+    EXPECT_EQ(shownCommandLine(), "fake-wine " + q(game) + kFresh);
+    press("Command1");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args,
+              (std::vector<std::string>{game, "+seta", "r_fullscreen", "1", "+vid_restart", "+seta",
+                                        "net_allowCheats", "1", "+seta", "g_skipIntro", "1"}));
+    EXPECT_EQ(prompts.calls.size(), 1u) << "no message";
 }
 
 // The runner has one holder: what runner.set gave, and then what the input
