@@ -1,6 +1,5 @@
 #include "main/translation.h"
 
-#include "storage/ownership.h"
 #include "storage/paths.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
@@ -15,8 +14,9 @@ namespace {
 QByteArray readTranslation(const std::string& programDir) {
     const std::string folder = joinPath(programDir, "translations");
     // As with plugins and qt.conf: a folder others may write in would let
-    // them put their texts in every window the player reads.
-    if (!programFolder(programDir).own || notOwnReason(folder)) return {};
+    // them put their texts in every window the player reads. The read judges
+    // the translations folder and the file as it judges the settings.
+    if (!programFolder(programDir).own) return {};
     for (QString language : QLocale().uiLanguages()) {
         language.replace(QLatin1Char('-'), QLatin1Char('_'));
         for (;;) {
