@@ -1,4 +1,5 @@
 #include "favorites/favorites_file.h"
+#include "fixtures/child_signal.h"
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_file.h"
@@ -136,7 +137,7 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         const bool began = ::read(started[0], &byte, 1) == 1;
         ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
+        ASSERT_TRUE(test::signalChild(child, SIGKILL));
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(began && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

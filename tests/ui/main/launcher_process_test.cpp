@@ -1,6 +1,7 @@
 // The built launcher as its own process: where it keeps its settings, and
 // that the signals of a logout, a shutdown or Ctrl+C end it as closing its
 // window does. Linux only: the program's folder comes from /proc.
+#include "fixtures/child_signal.h"
 #include "fixtures/test_support.h"
 #include "ui/main/launcher_spawn.h"
 
@@ -108,15 +109,15 @@ class Launcher {
         if (rc != 0) pid_ = -1;
     }
     ~Launcher() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        if (signalChild(pid_, SIGKILL)) ::waitpid(pid_, nullptr, 0);
     }
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
     bool started() const { return pid_ > 0; }
-    void send(int signo) const { ::kill(pid_, signo); }
+    void send(int signo) const {
+        EXPECT_TRUE(signalChild(pid_, signo)) << "no launcher of this test to signal";
+    }
 
     // The exit status, once the process has ended within `limit`.
     std::optional<int> exitStatus(std::chrono::milliseconds limit) {
