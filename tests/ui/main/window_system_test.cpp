@@ -37,7 +37,7 @@ class Start {
     Start(const std::map<std::string, std::string>& set, const std::vector<std::string>& args) {
         std::filesystem::create_directory(folder);
         std::filesystem::copy_file(LAUNCHER, program);
-        pid_ = spawnWithoutDisplay(program, args, root.str(), "/dev/null", errors, set);
+        pid_ = spawnWithoutDisplay(program, args, root.str(), root / "stdout", errors, set);
     }
     ~Start() {
         if (signalChild(pid_, SIGKILL)) ::waitpid(pid_, nullptr, 0);
