@@ -1,5 +1,4 @@
 #include "favorites/favorites_file.h"
-#include "fixtures/child_signal.h"
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_file.h"
@@ -10,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include "fixtures/child_signal.h"
+
 #include <chrono>
 #include <csignal>
 #include <set>
