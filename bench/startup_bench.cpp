@@ -28,6 +28,7 @@
 #include "bench_support.h"
 #include "favorites/favorites_file.h"
 #include "fixtures.h"
+#include "fixtures/child_signal.h"
 #include "info/project_info.h"
 #include "presets/preset_list.h"
 #include "storage/text_file.h"
@@ -168,7 +169,7 @@ class MapWatcher {
     // SIGKILL: the launcher must not save its settings on the way out.
     // Kills the program; the processor time it took, in ms.
     static double stop(pid_t pid) {
-        ::kill(pid, SIGKILL);
+        if (!morvane::test::signalChild(pid, SIGKILL)) fail("no started program to stop");
         int status = 0;
         rusage usage{};
         ::wait4(pid, &status, 0, &usage);

@@ -17,6 +17,24 @@ cleanup() {
     WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
   fi
+  devices_intact || exit 1
+}
+# The machine's own devices are as they were, however the run ended: a test
+# that links to one, or a clean-up that follows a link, changes it for every
+# program on the machine (as root, a save over a link to /dev/zero replaces it).
+devices_intact() {
+  local dev changed=0
+  for dev in /dev/null /dev/zero; do
+    if [ ! -c "$dev" ] || [ "$(stat -c %a "$dev")" != 666 ]; then
+      echo "!!! $dev is no longer a character device of mode 0666: $(ls -l "$dev")" >&2
+      changed=1
+    fi
+  done
+  if [ "$changed" -ne 0 ]; then
+    echo "!!! The test run changed the machine's devices: restore them (as root:" >&2
+    echo "!!! rm -f /dev/null /dev/zero; mknod -m 666 /dev/null c 1 3; mknod -m 666 /dev/zero c 1 5)." >&2
+  fi
+  return "$changed"
 }
 trap cleanup EXIT
 

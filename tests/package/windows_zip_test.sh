@@ -13,7 +13,10 @@ version=$3
 work=$(mktemp -d)
 cleanup() {
   if [ -d "$work/prefix" ]; then WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; fi
-  if [ -n "${x_pid:-}" ]; then kill "$x_pid" 2>/dev/null || true; fi
+  if [ -n "${x_pid:-}" ]; then
+    kill "$x_pid" 2>/dev/null || true
+    wait "$x_pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,10 +57,12 @@ printf 'D:\\Games\\Morvane\\morvane.exe' >"$work/drive/$top/exepath.set"
 printf '"0"\r\n"D:\\Games\\Morvane\\"\r\n""\r\n' >"$work/drive/$top/other.set"
 
 # The display first: wine's desktop process, started with the prefix, keeps
-# the display it found then.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null & echo "$!")
-read -r x_pid <&3
-read -r display <&3
+# the display it found then. Xvfb is this script's own child, so that the
+# signal at the end reaches it and nothing else.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+x_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+read -r display <"$work/display" || fail "Xvfb did not start"
 export DISPLAY=:$display
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
 unset WINEPATH QT_QPA_PLATFORM QT_PLUGIN_PATH

@@ -78,6 +78,9 @@ int main(int argc, char* argv[]) {
     // everything, also while other windows are open.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Building the window is the first font use: not while a reader still
+    // loads the font configuration.
+    if (readAhead) readAhead->waitForQtsPart();
     morvane::MainWindow window(morvane::fromLocal(*programDir),
                                morvane::fromLocal(settings.directory), prompts);
     window.setReadFallback(morvane::fromLocal(settings.readFallback));

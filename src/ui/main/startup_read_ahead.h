@@ -56,6 +56,11 @@ class StartupReadAhead final : public SessionReadAhead {
     // processors more, and its list is filled once the window is up.
     void startMods() override;
     void whenModsRead(std::function<void()> done) override;
+    // For the window's thread, before its first font use: waits for Qt's
+    // part when a reader is doing it, and keeps any reader from starting it
+    // after (Qt then does it itself). Two threads in fontconfig's start at
+    // once race on its state. Nothing to wait for once it is done.
+    void waitForQtsPart() { forQt_.settle(); }
 
   private:
     struct Listed {
@@ -89,6 +94,13 @@ class StartupReadAhead final : public SessionReadAhead {
         T get() {
             take();
             return result_.get();
+        }
+        // Ends it where it stands, for one who must not run beside it:
+        // waits for the reader that took it, or leaves it to no one.
+        void settle() {
+            if (!result_.valid()) return; // never set, or settled before
+            if (taken_.exchange(true)) result_.wait();
+            result_ = std::future<T>();
         }
 
       private:

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include "fixtures/child_signal.h"
+
 #include <chrono>
 #include <csignal>
 #include <set>
@@ -136,7 +138,7 @@ TEST(CrashSafety, KilledSavesLeaveEveryFileOldOrNewAndWhole) {
         const bool began = ::read(started[0], &byte, 1) == 1;
         ::close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
+        ASSERT_TRUE(test::signalChild(child, SIGKILL));
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(began && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

@@ -288,14 +288,15 @@ const Row kRows[] = {
          EXPECT_FALSE(test::exists("M"));
      },
      {}},
-    {"a named pipe or an endless device in a file's place",
+    {"a named pipe or an endless one in a file's place",
      [](const TempDir& d) {
-         for (const char* name : {"exepath.set", "favorites.lst", "fifo.lpr"})
+         for (const char* name : {"exepath.set", "favorites.lst", "fifo.lpr", "endless"})
              ASSERT_EQ(::mkfifo((d / name).c_str(), 0644), 0);
-         std::filesystem::create_symlink("/dev/zero", d.path() / "other.set");
-         std::filesystem::create_symlink("/dev/zero", d.path() / "zero.lpr");
+         std::filesystem::create_symlink("endless", d.path() / "other.set");
+         std::filesystem::create_symlink(d / "endless", d.path() / "zero.lpr");
      },
      [](const TempDir& d) {
+         const test::EndlessPipe endless(d / "endless");
          EXPECT_THROW(readExePath(d.str()), FileError);
          EXPECT_EQ(readFavorites(d.str()), V{});
          EXPECT_THROW(appendFavorite(d.str(), "x"), FileError);

@@ -1,6 +1,7 @@
 // The built launcher as its own process: where it keeps its settings, and
 // that the signals of a logout, a shutdown or Ctrl+C end it as closing its
 // window does. Linux only: the program's folder comes from /proc.
+#include "fixtures/child_signal.h"
 #include "fixtures/test_support.h"
 #include "ui/main/launcher_spawn.h"
 
@@ -108,15 +109,16 @@ class Launcher {
         if (rc != 0) pid_ = -1;
     }
     ~Launcher() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        if (signalChild(pid_, SIGKILL)) ::waitpid(pid_, nullptr, 0);
     }
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
 
     bool started() const { return pid_ > 0; }
-    void send(int signo) const { ::kill(pid_, signo); }
+    pid_t pid() const { return pid_; }
+    void send(int signo) const {
+        EXPECT_TRUE(signalChild(pid_, signo)) << "no launcher of this test to signal";
+    }
 
     // The exit status, once the process has ended within `limit`.
     std::optional<int> exitStatus(std::chrono::milliseconds limit) {
@@ -147,6 +149,17 @@ class Launcher {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(10ms);
         }
+    }
+
+    // Its threads that wait in the open of a named pipe that has no writer.
+    std::vector<std::string> openingAPipe() const {
+        std::vector<std::string> threads;
+        std::error_code ec;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks, ec))
+            if (readBytes((task.path() / "wchan").string()).starts_with("wait_for_partner"))
+                threads.push_back(task.path().filename().string());
+        return threads;
     }
 
   private:
@@ -283,6 +296,59 @@ TEST(LauncherProcess, LargestFavoritesFileInLittleMemoryLeavesTheListEmptyAndRun
     EXPECT_EQ(readBytes(folder + "/other.set"), quotedLines({"0", "", folder}));
 }
 #endif
+
+// The window's first font use waits until the read-ahead has loaded the
+// font configuration: never two threads in fontconfig's start at once. The
+// configuration file is a named pipe of the test's, so that whoever loads
+// it waits until the test writes it; while it waits, no second thread may
+// come to load it too.
+TEST(LauncherProcess, LoadsTheFontConfigurationOnOneThreadAtATime) {
+    TempDir root;
+    const std::string folder = root / "prog";
+    std::filesystem::create_directory(folder);
+    const std::string fontsConf = root / "fonts.conf";
+    ASSERT_EQ(::mkfifo(fontsConf.c_str(), 0600), 0);
+    // Two processors: one reader beside the window's thread on any machine.
+    Launcher launcher(folder, root.str(), {}, {"FONTCONFIG_FILE=" + fontsConf}, {},
+                      Limits{RLIM_INFINITY, 2});
+    ASSERT_TRUE(launcher.started());
+    // The most threads seen loading it at once.
+    std::vector<std::string> most;
+    const auto loading = [&] {
+        const auto threads = launcher.openingAPipe();
+        if (threads.size() > most.size()) most = threads;
+        return threads.size();
+    };
+    const auto began = std::chrono::steady_clock::now();
+    while (loading() == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now() - began, 20s)
+            << "no thread seen loading the fonts (does /proc show wchan here?)";
+        std::this_thread::sleep_for(5ms);
+    }
+    // Time for the window's thread to come to its first font use.
+    const auto loadBegan = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - loadBegan < 2s) {
+        std::this_thread::sleep_for(5ms);
+        loading();
+    }
+    {
+        const int fd = ::open(fontsConf.c_str(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        const std::string conf = "<?xml version=\"1.0\"?>\n<fontconfig/>\n";
+        EXPECT_EQ(::write(fd, conf.data(), conf.size()), static_cast<ssize_t>(conf.size()));
+        ::close(fd);
+    }
+    std::string names;
+    for (const auto& t : most)
+        names += " " + t;
+    EXPECT_EQ(most.size(), 1u) << "threads loading at once:" << names << " (the window's is "
+                               << launcher.pid() << ")";
+    // The window came up, with the configuration loaded once.
+    EXPECT_TRUE(waitForFile(folder + "/exepath.set", folder + "/morvane.exe"));
+    EXPECT_EQ(loading(), 0u);
+    launcher.send(SIGTERM);
+    EXPECT_EQ(launcher.exitStatus(10s), 0);
+}
 
 struct SignalCase {
     const char* name;

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -24,8 +25,9 @@ inline std::string quotedLines(const std::vector<std::string>& values) {
 
 // Starts `program` with `args` from `workingDir`, with this process's
 // environment less every way to a display and changed as `set` says (an
-// empty value removes the variable); standard input from /dev/null, output
-// and errors to the files given. The process id, or -1.
+// empty value removes the variable); standard input at its end from the
+// start (an empty pipe, no device of the machine's), output and errors to
+// the files given. The process id, or -1.
 inline pid_t spawnWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& workingDir, const std::string& outPath,
                                  const std::string& errPath,
@@ -45,9 +47,12 @@ inline pid_t spawnWithoutDisplay(const std::string& program, const std::vector<s
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> argv = nullEnded(storage);
 
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) return -1;
+    ::close(input[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
@@ -55,6 +60,7 @@ inline pid_t spawnWithoutDisplay(const std::string& program, const std::vector<s
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
     return pid;
 }
 

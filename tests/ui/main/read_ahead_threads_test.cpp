@@ -5,6 +5,7 @@
 #include "main/font_configuration.h"
 #include "main/startup_read_ahead.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -71,6 +72,8 @@ class ReadAheadThreadsTest : public WindowTest {
             readAhead.emplace(programDir.str());
         }
         between();
+        // As the program does before it builds its window.
+        if (readAhead) readAhead->waitForQtsPart();
         open(false);
         if (readAhead) window->setReadAhead(&*readAhead);
         window->load();
@@ -148,6 +151,34 @@ TEST_F(ReadAheadThreadsTest, QtsPartRunsOnAReaderAndNotOnOneProcessor) {
             ASSERT_EQ(ranOn.size(), 1u);
             EXPECT_NE(ranOn[0], std::this_thread::get_id());
         }
+    }
+}
+
+// Before its first font use the window's thread waits for Qt's part that a
+// reader is doing, here one made slow; one that no reader has begun is left
+// to Qt and never begun after. Once it is done there is nothing to wait for.
+TEST_F(ReadAheadThreadsTest, WindowsThreadWaitsForQtsPartOnAReader) {
+    using namespace std::chrono_literals;
+    for (const int processors : {1, 2, CPU_SETSIZE}) {
+        SCOPED_TRACE(std::to_string(processors) + " processors");
+        std::atomic<bool> began{false}, ended{false};
+        std::optional<StartupReadAhead> readAhead;
+        {
+            const Confined confined(processors);
+            readAhead.emplace(programDir.str(), std::string(), [&] {
+                began = true;
+                std::this_thread::sleep_for(300ms);
+                ended = true;
+            });
+        }
+        if (processors > 1) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return began.load(); }, 10000));
+        }
+        readAhead->waitForQtsPart();
+        EXPECT_EQ(ended.load(), processors > 1) << "the window's thread went on while it ran";
+        readAhead->waitForQtsPart();
+        readAhead.reset();
+        EXPECT_EQ(began.load(), processors > 1) << "begun after the window's thread went on";
     }
 }
 

@@ -1,6 +1,7 @@
 // The built launcher started with no window system to reach: one line on
 // standard error that names the display it tried, status 1 and nothing
 // written; a platform that needs no display still opens the window.
+#include "fixtures/child_signal.h"
 #include "fixtures/test_support.h"
 #include "ui/main/launcher_spawn.h"
 
@@ -36,12 +37,10 @@ class Start {
     Start(const std::map<std::string, std::string>& set, const std::vector<std::string>& args) {
         std::filesystem::create_directory(folder);
         std::filesystem::copy_file(LAUNCHER, program);
-        pid_ = spawnWithoutDisplay(program, args, root.str(), "/dev/null", errors, set);
+        pid_ = spawnWithoutDisplay(program, args, root.str(), root / "stdout", errors, set);
     }
     ~Start() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        if (signalChild(pid_, SIGKILL)) ::waitpid(pid_, nullptr, 0);
     }
     Start(const Start&) = delete;
     Start& operator=(const Start&) = delete;
@@ -59,7 +58,9 @@ class Start {
             std::this_thread::sleep_for(10ms);
         }
     }
-    void send(int signo) const { ::kill(pid_, signo); }
+    void send(int signo) const {
+        EXPECT_TRUE(signalChild(pid_, signo)) << "no launcher of this test to signal";
+    }
     bool started() const { return pid_ > 0; }
 
     TempDir root;

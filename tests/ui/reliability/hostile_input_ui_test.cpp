@@ -223,12 +223,13 @@ TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
     EXPECT_FALSE(exists(programDir / "M"));
 }
 
-TEST_F(HostileWindowTest, PipesAndDevicesInTheFilesPlacesDoNotStallTheWindow) {
+TEST_F(HostileWindowTest, PipesInTheFilesPlacesDoNotStallTheWindow) {
     writeBytes(programDir / "exepath.set", "/games/morvane");
-    ASSERT_EQ(::mkfifo((programDir / "favorites.lst").c_str(), 0644), 0);
-    ASSERT_EQ(::mkfifo((programDir / "readme.txt").c_str(), 0644), 0);
-    std::filesystem::create_symlink("/dev/zero", programDir.path() / "other.set");
-    HangGuard guard("a named pipe or an endless device in a file's place", 60);
+    for (const char* name : {"favorites.lst", "readme.txt", "endless"})
+        ASSERT_EQ(::mkfifo((programDir / name).c_str(), 0644), 0);
+    const EndlessPipe endless(programDir / "endless");
+    std::filesystem::create_symlink("endless", programDir.path() / "other.set");
+    HangGuard guard("a named pipe or an endless one in a file's place", 60);
     const auto before = snapshot(programDir.path());
     open();
     EXPECT_TRUE(items("Combo2").isEmpty());
