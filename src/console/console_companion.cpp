@@ -44,23 +44,64 @@ void writeAll(HANDLE to, const char* data, DWORD size) {
     }
 }
 
-void tell(const std::wstring& text) {
-    // In the console's own code page, as any console program writes.
-    const UINT codePage = GetConsoleOutputCP() ? GetConsoleOutputCP() : CP_ACP;
-    const int n = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return;
+// Bytes of a code page with "?" for each character it lacks: no look-alike,
+// which would name another file.
+std::string codePageBytes(UINT codePage, std::wstring text) {
+    if (text.empty()) return {};
+    const bool utf8 = codePage == CP_UTF8;
+    if (!utf8) {
+        // No code page but UTF-8 holds a character beyond U+FFFF: one "?" for it.
+        std::wstring single;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool pair =
+                IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+            single += pair ? L'?' : text[i];
+            if (pair) ++i;
+        }
+        text = std::move(single);
+    }
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* unknown = utf8 ? nullptr : "?";
+    const int length = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+    if (n <= 0) return {};
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n,
-                        nullptr, nullptr);
-    writeAll(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()));
+    WideCharToMultiByte(codePage, flags, text.data(), length, bytes.data(), n, unknown, nullptr);
+    return bytes;
+}
+
+void tell(const std::wstring& text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (morvane::isConsole(err)) {
+        morvane::writeConsoleChars(err, text.data(), text.size());
+        return;
+    }
+    // Elsewhere in the console's own code page, as any console program writes.
+    const std::string bytes =
+        codePageBytes(GetConsoleOutputCP() ? GetConsoleOutputCP() : CP_ACP, text);
+    writeAll(err, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+// How many of the bytes end whole characters of the system code page: the
+// first byte of a double-byte character cut by the end of a read waits for
+// the second.
+std::size_t wholeCodePageLength(const char* bytes, std::size_t size) {
+    std::size_t whole = 0;
+    while (whole < size) {
+        const std::size_t next = whole + (IsDBCSLeadByte(static_cast<BYTE>(bytes[whole])) ? 2 : 1);
+        if (next > size) break;
+        whole = next;
+    }
+    return whole;
 }
 
 // One of the launcher's standard streams: a pipe whose writing end only the
 // launcher holds, read here overlapped, so that one wait sees both pipes and
-// the launcher's end. Its bytes go on unchanged, or, where the launcher was
-// asked for UTF-8 because both go to a console, as characters onto the
-// console.
+// the launcher's end. Onto a console its text goes as characters: from
+// UTF-8 where the launcher was asked for it, else from the system code page,
+// which the console's own (850 beside 1252) would misread. Elsewhere its
+// bytes go on unchanged.
 class Relay {
   public:
     Relay() = default;
@@ -110,7 +151,7 @@ class Relay {
     }
     void sendTo(HANDLE to, bool utf8) {
         to_ = to;
-        utf8_ = utf8;
+        text_ = utf8 ? CP_UTF8 : morvane::isConsole(to) ? GetACP() : 0;
     }
 
     // Signalled when the read under way has ended; none when there is none.
@@ -170,16 +211,18 @@ class Relay {
     }
 
     void pass(DWORD got) {
-        if (!utf8_) {
+        if (!text_) {
             writeAll(to_, buffer_, got);
             return;
         }
         const std::size_t size = held_ + got;
-        const std::size_t whole = morvane::wholeUtf8Length(std::string_view(buffer_, size));
-        const int n = MultiByteToWideChar(CP_UTF8, 0, buffer_, static_cast<int>(whole), nullptr, 0);
+        const std::size_t whole = text_ == CP_UTF8
+                                      ? morvane::wholeUtf8Length(std::string_view(buffer_, size))
+                                      : wholeCodePageLength(buffer_, size);
+        const int n = MultiByteToWideChar(text_, 0, buffer_, static_cast<int>(whole), nullptr, 0);
         if (n > 0) {
             std::wstring text(static_cast<std::size_t>(n), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, buffer_, static_cast<int>(whole), text.data(), n);
+            MultiByteToWideChar(text_, 0, buffer_, static_cast<int>(whole), text.data(), n);
             morvane::writeConsoleChars(to_, text.data(), text.size());
         }
         held_ = size - whole;
@@ -189,7 +232,7 @@ class Relay {
     HANDLE from_ = nullptr;
     HANDLE writeEnd_ = nullptr;
     HANDLE to_ = nullptr;
-    bool utf8_ = false;
+    UINT text_ = 0; // the code page of text for a console, 0 for bytes
     OVERLAPPED read_{};
     bool pending_ = false;
     bool open_ = true;
@@ -261,7 +304,7 @@ int main() {
     // Pipes rather than our own handles: a program of the window subsystem
     // may not write to a console it is not attached to. Both on a console,
     // the launcher writes UTF-8, shown as its characters whatever the code
-    // pages; else its bytes go on as it wrote them.
+    // pages; else it writes the system code page's bytes.
     const bool toConsole = morvane::isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) &&
                            morvane::isConsole(GetStdHandle(STD_ERROR_HANDLE));
     if (toConsole) SetEnvironmentVariableW(morvane::kOutputVariable, morvane::kOutputUtf8);
