@@ -50,7 +50,8 @@ std::string codePageBytes(UINT codePage, std::wstring text) {
     if (text.empty()) return {};
     const bool utf8 = codePage == CP_UTF8;
     if (!utf8) {
-        // No code page but UTF-8 holds a character beyond U+FFFF: one "?" for it.
+        // A character beyond U+FFFF, which these code pages lack, is one "?",
+        // not one for each half.
         std::wstring single;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool pair =
@@ -60,11 +61,16 @@ std::string codePageBytes(UINT codePage, std::wstring text) {
         }
         text = std::move(single);
     }
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     const char* unknown = utf8 ? nullptr : "?";
     const int length = static_cast<int>(text.size());
-    const int n =
-        WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+    int n = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+    if (n <= 0) {
+        // A code page that takes neither (50220, 54936, ...): its own default.
+        flags = 0;
+        unknown = nullptr;
+        n = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    }
     if (n <= 0) return {};
     std::string bytes(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(codePage, flags, text.data(), length, bytes.data(), n, unknown, nullptr);
