@@ -13,6 +13,7 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -43,51 +44,232 @@ void writeAll(HANDLE to, const char* data, DWORD size) {
     }
 }
 
-void tell(const std::wstring& text) {
-    // In the console's own code page, as any console program writes.
-    const UINT codePage = GetConsoleOutputCP() ? GetConsoleOutputCP() : CP_ACP;
-    const int n = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return;
+// Bytes of a code page with "?" for each character it lacks: no look-alike,
+// which would name another file.
+std::string codePageBytes(UINT codePage, std::wstring text) {
+    if (text.empty()) return {};
+    const bool utf8 = codePage == CP_UTF8;
+    if (!utf8) {
+        // A character beyond U+FFFF, which these code pages lack, is one "?",
+        // not one for each half.
+        std::wstring single;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool pair =
+                IS_HIGH_SURROGATE(text[i]) && i + 1 < text.size() && IS_LOW_SURROGATE(text[i + 1]);
+            single += pair ? L'?' : text[i];
+            if (pair) ++i;
+        }
+        text = std::move(single);
+    }
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* unknown = utf8 ? nullptr : "?";
+    const int length = static_cast<int>(text.size());
+    int n = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, unknown, nullptr);
+    if (n <= 0) {
+        // A code page that takes neither (50220, 54936, ...): its own default.
+        flags = 0;
+        unknown = nullptr;
+        n = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    }
+    if (n <= 0) return {};
     std::string bytes(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), n,
-                        nullptr, nullptr);
-    writeAll(GetStdHandle(STD_ERROR_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()));
+    WideCharToMultiByte(codePage, flags, text.data(), length, bytes.data(), n, unknown, nullptr);
+    return bytes;
 }
 
-// Copies one pipe to one of our own handles until the launcher closes its
-// end: bytes unchanged, or, where the launcher was asked for UTF-8 because
-// both go to a console, as characters onto the console.
-struct Relay {
-    HANDLE from;
-    HANDLE to;
-    bool utf8;
-};
+void tell(const std::wstring& text) {
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (morvane::isConsole(err)) {
+        morvane::writeConsoleChars(err, text.data(), text.size());
+        return;
+    }
+    // Elsewhere in the console's own code page, as any console program writes.
+    const std::string bytes =
+        codePageBytes(GetConsoleOutputCP() ? GetConsoleOutputCP() : CP_ACP, text);
+    writeAll(err, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
 
-DWORD WINAPI relay(void* param) {
-    const Relay* r = static_cast<const Relay*>(param);
-    char buffer[4096];
-    std::size_t held = 0;
-    DWORD got = 0;
-    while (
-        ReadFile(r->from, buffer + held, static_cast<DWORD>(sizeof buffer - held), &got, nullptr) &&
-        got > 0) {
-        if (!r->utf8) {
-            writeAll(r->to, buffer, got);
-            continue;
+// How many of the bytes end whole characters of the system code page: the
+// first byte of a double-byte character cut by the end of a read waits for
+// the second.
+std::size_t wholeCodePageLength(const char* bytes, std::size_t size) {
+    std::size_t whole = 0;
+    while (whole < size) {
+        const std::size_t next = whole + (IsDBCSLeadByte(static_cast<BYTE>(bytes[whole])) ? 2 : 1);
+        if (next > size) break;
+        whole = next;
+    }
+    return whole;
+}
+
+// One of the launcher's standard streams: a pipe whose writing end only the
+// launcher holds, read here overlapped, so that one wait sees both pipes and
+// the launcher's end. Onto a console its text goes as characters: from
+// UTF-8 where the launcher was asked for it, else from the system code page,
+// which the console's own (850 beside 1252) would misread. Elsewhere its
+// bytes go on unchanged.
+class Relay {
+  public:
+    Relay() = default;
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
+    ~Relay() {
+        if (pending_) {
+            CancelIoEx(from_, &read_);
+            DWORD got = 0;
+            GetOverlappedResult(from_, &read_, &got, TRUE);
         }
-        const std::size_t size = held + got;
-        const std::size_t whole = morvane::wholeUtf8Length(std::string_view(buffer, size));
-        const int n = MultiByteToWideChar(CP_UTF8, 0, buffer, static_cast<int>(whole), nullptr, 0);
+        for (HANDLE h : {from_, writeEnd_, read_.hEvent})
+            if (h) CloseHandle(h);
+    }
+
+    // A pipe of a name of its own: an anonymous pipe cannot be read
+    // overlapped. Ours alone: its one instance is the one made here.
+    bool open(unsigned index) {
+        const std::wstring name = L"\\\\.\\pipe\\morvane-launcher-" +
+                                  std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(index);
+        from_ = CreateNamedPipeW(
+            name.c_str(),
+            PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+            kBuffer, kBuffer, 0, nullptr);
+        if (from_ == INVALID_HANDLE_VALUE) {
+            from_ = nullptr;
+            return false;
+        }
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        writeEnd_ = CreateFileW(name.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, &inherit,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (writeEnd_ == INVALID_HANDLE_VALUE) {
+            writeEnd_ = nullptr;
+            return false;
+        }
+        read_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        return read_.hEvent != nullptr;
+    }
+
+    HANDLE writeEnd() const { return writeEnd_; }
+    // Once the launcher holds it, ours goes.
+    void closeWriteEnd() {
+        if (writeEnd_) CloseHandle(writeEnd_);
+        writeEnd_ = nullptr;
+    }
+    void sendTo(HANDLE to, bool utf8) {
+        to_ = to;
+        text_ = utf8 ? CP_UTF8 : morvane::isConsole(to) ? GetACP() : 0;
+    }
+
+    // Signalled when the read under way has ended; none when there is none.
+    HANDLE readDone() const { return pending_ ? read_.hEvent : nullptr; }
+
+    // Reads and passes on until a read has to wait or the pipe has ended.
+    void readOn() {
+        while (open_ && !pending_) {
+            if (!ReadFile(from_, buffer_ + held_, static_cast<DWORD>(sizeof buffer_ - held_),
+                          nullptr, &read_) &&
+                GetLastError() != ERROR_IO_PENDING) {
+                open_ = false;
+                return;
+            }
+            pending_ = true;
+            if (WaitForSingleObject(read_.hEvent, 0) != WAIT_OBJECT_0) return;
+            finishRead(FALSE);
+        }
+    }
+
+    // After readDone() was signalled.
+    void readEnded() {
+        finishRead(FALSE);
+        readOn();
+    }
+
+    // After the launcher's end: all it wrote is in the pipe by now, and
+    // nothing later counts, whoever else may still hold a writing end.
+    void drain() {
+        if (pending_) {
+            CancelIoEx(from_, &read_);
+            finishRead(TRUE);
+        }
+        DWORD waiting = 0;
+        while (open_ && PeekNamedPipe(from_, nullptr, 0, nullptr, &waiting, nullptr) &&
+               waiting > 0) {
+            if (!ReadFile(from_, buffer_ + held_, static_cast<DWORD>(sizeof buffer_ - held_),
+                          nullptr, &read_) &&
+                GetLastError() != ERROR_IO_PENDING)
+                break;
+            pending_ = true;
+            finishRead(TRUE);
+        }
+        open_ = false;
+    }
+
+  private:
+    static constexpr DWORD kBuffer = 65536;
+
+    void finishRead(BOOL wait) {
+        pending_ = false;
+        DWORD got = 0;
+        if (GetOverlappedResult(from_, &read_, &got, wait))
+            pass(got);
+        else if (GetLastError() != ERROR_OPERATION_ABORTED)
+            open_ = false; // the pipe has ended; a cancelled read took nothing
+    }
+
+    void pass(DWORD got) {
+        if (!text_) {
+            writeAll(to_, buffer_, got);
+            return;
+        }
+        const std::size_t size = held_ + got;
+        const std::size_t whole = text_ == CP_UTF8
+                                      ? morvane::wholeUtf8Length(std::string_view(buffer_, size))
+                                      : wholeCodePageLength(buffer_, size);
+        const int n = MultiByteToWideChar(text_, 0, buffer_, static_cast<int>(whole), nullptr, 0);
         if (n > 0) {
             std::wstring text(static_cast<std::size_t>(n), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, buffer, static_cast<int>(whole), text.data(), n);
-            morvane::writeConsoleChars(r->to, text.data(), text.size());
+            MultiByteToWideChar(text_, 0, buffer_, static_cast<int>(whole), text.data(), n);
+            morvane::writeConsoleChars(to_, text.data(), text.size());
         }
-        held = size - whole;
-        std::memmove(buffer, buffer + whole, held);
+        held_ = size - whole;
+        std::memmove(buffer_, buffer_ + whole, held_);
     }
-    return 0;
+
+    HANDLE from_ = nullptr;
+    HANDLE writeEnd_ = nullptr;
+    HANDLE to_ = nullptr;
+    UINT text_ = 0; // the code page of text for a console, 0 for bytes
+    OVERLAPPED read_{};
+    bool pending_ = false;
+    bool open_ = true;
+    char buffer_[4096];
+    std::size_t held_ = 0;
+};
+
+// Passes both streams on until the launcher has ended and what it wrote is
+// read. The pipes' ends alone would not tell: under wine the desktop process
+// that the launcher's first window-system call starts keeps its handles.
+void relayUntilEnd(Relay (&relays)[2], HANDLE launcher) {
+    for (Relay& r : relays)
+        r.readOn();
+    for (;;) {
+        HANDLE waits[3];
+        Relay* reading[2];
+        DWORD n = 0;
+        for (Relay& r : relays)
+            if (r.readDone()) {
+                reading[n] = &r;
+                waits[n++] = r.readDone();
+            }
+        if (n == 0) break; // both pipes have ended
+        waits[n] = launcher;
+        const DWORD woke = WaitForMultipleObjects(n + 1, waits, FALSE, INFINITE);
+        if (woke >= n) break; // the launcher has ended, or the wait failed
+        reading[woke]->readEnded();
+    }
+    WaitForSingleObject(launcher, INFINITE);
+    for (Relay& r : relays)
+        r.drain();
 }
 
 } // namespace
@@ -128,49 +310,46 @@ int main() {
     // Pipes rather than our own handles: a program of the window subsystem
     // may not write to a console it is not attached to. Both on a console,
     // the launcher writes UTF-8, shown as its characters whatever the code
-    // pages; else its bytes go on as it wrote them.
+    // pages; else it writes the system code page's bytes.
     const bool toConsole = morvane::isConsole(GetStdHandle(STD_OUTPUT_HANDLE)) &&
                            morvane::isConsole(GetStdHandle(STD_ERROR_HANDLE));
     if (toConsole) SetEnvironmentVariableW(morvane::kOutputVariable, morvane::kOutputUtf8);
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
-    if (!CreatePipe(&outRead, &outWrite, &inherit, 0) ||
-        !CreatePipe(&errRead, &errWrite, &inherit, 0))
+    Relay relays[2];
+    if (!relays[0].open(0) || !relays[1].open(1)) return failed();
+    // The launcher gets the writing ends and no other handle of ours.
+    HANDLE inherited[] = {relays[0].writeEnd(), relays[1].writeEnd()};
+    SIZE_T listSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
+    std::vector<std::max_align_t> listSpace(listSize / sizeof(std::max_align_t) + 1);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listSpace.data());
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &listSize)) return failed();
+    STARTUPINFOEXW withList{};
+    withList.StartupInfo.cb = sizeof withList;
+    withList.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    withList.StartupInfo.hStdInput = nullptr;
+    withList.StartupInfo.hStdOutput = relays[0].writeEnd();
+    withList.StartupInfo.hStdError = relays[1].writeEnd();
+    withList.lpAttributeList = list;
+    const BOOL started =
+        UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                  sizeof inherited, nullptr, nullptr) &&
+        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &withList.StartupInfo, &pi);
+    const DWORD error = GetLastError();
+    DeleteProcThreadAttributeList(list);
+    for (Relay& r : relays)
+        r.closeWriteEnd();
+    if (!started) {
+        SetLastError(error);
         return failed();
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = nullptr;
-    si.hStdOutput = outWrite;
-    si.hStdError = errWrite;
-    const BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &si, &pi);
-    // Only the launcher holds the writing ends now, so the relays end with it.
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (!started) return failed();
+    }
     CloseHandle(pi.hThread);
 
-    // Standard error on a thread of its own, standard output here, so that
-    // neither pipe fills while the other is read.
-    Relay err{errRead, GetStdHandle(STD_ERROR_HANDLE), toConsole};
-    HANDLE errRelay = CreateThread(nullptr, 0, relay, &err, 0, nullptr);
-    if (!errRelay) {
-        // Unread, the pipe would stop the launcher at its first message.
-        CloseHandle(errRead);
-        errRead = nullptr;
-    }
-    Relay out{outRead, GetStdHandle(STD_OUTPUT_HANDLE), toConsole};
-    relay(&out);
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    relays[0].sendTo(GetStdHandle(STD_OUTPUT_HANDLE), toConsole);
+    relays[1].sendTo(GetStdHandle(STD_ERROR_HANDLE), toConsole);
+    relayUntilEnd(relays, pi.hProcess);
     DWORD code = 1;
     GetExitCodeProcess(pi.hProcess, &code);
     CloseHandle(pi.hProcess);
-    if (errRelay) {
-        WaitForSingleObject(errRelay, INFINITE);
-        CloseHandle(errRelay);
-    }
-    CloseHandle(outRead);
-    if (errRead) CloseHandle(errRead);
     return static_cast<int>(code);
 }

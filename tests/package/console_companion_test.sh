@@ -24,6 +24,7 @@ cp "$bin"/morvane-launcher.com "$bin"/morvane-launcher.exe "$bin"/*.dll "$work/l
 mkdir "$work/launcher/platforms"
 cp "$bin/platforms/qwindows.dll" "$work/launcher/platforms/"
 launcher=$(win "$work/launcher")
+: >"$work/empty"
 
 # run NAME DIR LINE: runs LINE in cmd in DIR, from a batch file so that cmd
 # reads the line exactly as a player would type it; leaves NAME.out, NAME.err
@@ -65,6 +66,27 @@ run preset "$launcher" 'morvane-launcher --preset "no such one" --print-command-
 grep -q "No preset no such one" "$work/preset.err" || fail "a missing preset told: $(cat "$work/preset.err")"
 [ ! -s "$work/preset.out" ] || fail "a missing preset wrote to standard output"
 [ ! -e "$work/launcher/exepath.set" ] || fail "the command line wrote exepath.set"
+
+# In output that is not a console's, each letter the code page lacks is "?",
+# never a look-alike ("Lodz" is another preset): in the launcher's message
+# and in the companion's own. "Łódź" is "?", 0xF3, "d?" in 1252 and "??d?"
+# in 932. Given by wine from the command line here, since cmd reads a batch
+# file in the console's code page.
+shown=$(printf '[?](\363|[?])d[?]')
+rc=0
+(cd "$work/launcher" && wine cmd /c 'morvane-launcher.com --preset Łódź') \
+  >"$work/lacking.out" 2>"$work/lacking.err" <"$work/empty" || rc=$?
+[ "$rc" = 1 ] || fail "a preset name with letters the code page lacks ended with $rc"
+LC_ALL=C grep -qaE "No preset $shown in " "$work/lacking.err" ||
+  fail "a preset name with letters the code page lacks told: $(cat "$work/lacking.err")"
+mkdir "$work/Łódź"
+cp "$bin/morvane-launcher.com" "$work/Łódź/"
+rc=0
+wine "$work/Łódź/morvane-launcher.com" --version >"$work/orphan.out" 2>"$work/orphan.err" \
+  <"$work/empty" || rc=$?
+[ "$rc" = 1 ] || fail "the companion without its launcher ended with $rc"
+LC_ALL=C grep -qaE "[\\]$shown[\\]morvane-launcher[.]exe: error " "$work/orphan.err" ||
+  fail "the companion without its launcher told: $(cat "$work/orphan.err")"
 
 # The arguments exactly, on the stand-in game.
 cp "$bin/fake_game.exe" "$work/game/"

@@ -252,6 +252,18 @@ std::wstring marker(const std::string& presetFileName) {
     return wideText(std::string(kShortcutMarkerKey) + " " + presetFileName);
 }
 
+// The launcher's own folder, as the shell gives the shortcuts it makes: the
+// launcher, and the game it starts, then run there and not wherever the
+// shell happens to be.
+std::wstring folderOf(const std::wstring& program) {
+    const auto cut = program.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return {};
+    std::wstring folder = program.substr(0, cut);
+    // "C:" alone would be the drive's current folder, not its root.
+    if (folder.empty() || folder.back() == L':') folder += L'\\';
+    return folder;
+}
+
 } // namespace
 
 std::optional<std::string> presetShortcutFolder() {
@@ -293,7 +305,9 @@ std::string createPresetShortcut(const std::string& folder, const std::string& l
                         "error " + std::to_string(static_cast<unsigned long>(GetLastError())));
     }
     const std::wstring arguments = L"--preset " + quoteArgument<wchar_t>(wideText(presetFileName));
-    if (FAILED(hr = link->SetPath(wideText(launcherPath).c_str())) ||
+    const std::wstring program = wideText(launcherPath);
+    if (FAILED(hr = link->SetPath(program.c_str())) ||
+        FAILED(hr = link->SetWorkingDirectory(folderOf(program).c_str())) ||
         FAILED(hr = link->SetArguments(arguments.c_str())) ||
         FAILED(hr = link->SetDescription(marker(presetFileName).c_str())) ||
         FAILED(hr = file->Save(widePath.c_str(), TRUE))) {

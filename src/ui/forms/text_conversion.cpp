@@ -205,6 +205,19 @@ std::string toLocal(const QString& s) {
     return std::move(*bytes);
 }
 
+std::string shownText(const QString& s) {
+    if (auto whole = localText(s)) return std::move(*whole);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(s.size()));
+    for (qsizetype i = 0; i < s.size();) {
+        const qsizetype length =
+            s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+        out += localText(s.mid(i, length)).value_or("?");
+        i += length;
+    }
+    return out;
+}
+
 QString withSeparators(QString path, QChar separator) {
     // On POSIX a backslash is part of a name and stays.
     if (separator != QLatin1Char('/')) path.replace(QLatin1Char('/'), separator);

@@ -21,6 +21,10 @@ namespace morvane {
 // operation that cannot write or read a file fails in its own way.
 std::optional<std::string> localText(const QString& s);
 std::string toLocal(const QString& s);
+// Text only shown, never a name: the system's bytes with "?" for each
+// character the code page lacks. No look-alike ("lad" for "\u0142ad" would
+// name another preset) and no byte that is none of the text's.
+std::string shownText(const QString& s);
 QString fromLocal(std::string_view s);
 QStringList fromLocal(const NameList& list);
 

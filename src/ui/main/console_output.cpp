@@ -59,7 +59,7 @@ void writeConsoleText(std::FILE* stream, const QString& text) {
         return;
     }
 #endif
-    const std::string bytes = localText(text).value_or(text.toLocal8Bit().toStdString());
+    const std::string bytes = shownText(text);
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }

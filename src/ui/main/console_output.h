@@ -9,8 +9,7 @@ namespace morvane {
 // Text for a person to read on standard output or error. A Windows console
 // takes it as its characters, so "Łódź" shows as itself whatever the code
 // page; anything else (a file, a pipe, a terminal) gets the system's bytes,
-// with look-alikes where the code page lacks a character: only shown, never
-// a name.
+// with "?" for each character the code page lacks (shownText).
 // On Windows a pipe gets UTF-8 instead when kOutputVariable (in
 // storage/windows_console.h) says so: the console companion asks for it
 // when it relays to a console of its own.

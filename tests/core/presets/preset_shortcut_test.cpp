@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <windows.h>
+#endif
 
 namespace morvane {
 namespace {
@@ -53,6 +59,79 @@ TEST(PresetShortcut, ShellLinkIsNamedWithoutTheExtensionInAnyCase) {
     EXPECT_EQ(createPresetShortcut(dir.str(), "C:\\Games\\morvane-launcher.exe", "MYPRES~1.LPR"),
               dir / "Morvane - MYPRES~1.lnk");
     EXPECT_TRUE(test::exists(dir / "Morvane - MYPRES~1.lnk"));
+}
+
+// What the shell reads back from a .lnk: its program, arguments and
+// working folder.
+struct ShellLinkFields {
+    std::wstring path;
+    std::wstring arguments;
+    std::wstring workingDirectory;
+};
+
+std::wstring wide(const std::string& bytes) {
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+    return out;
+}
+
+void readShellLink(const std::string& file, ShellLinkFields& fields) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    wchar_t path[MAX_PATH] = L"";
+    wchar_t arguments[INFOTIPSIZE] = L"";
+    wchar_t folder[MAX_PATH] = L"";
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&link));
+    if (SUCCEEDED(hr))
+        hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist));
+    if (SUCCEEDED(hr)) hr = persist->Load(wide(file).c_str(), STGM_READ);
+    if (SUCCEEDED(hr)) hr = link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH);
+    if (SUCCEEDED(hr)) hr = link->GetArguments(arguments, INFOTIPSIZE);
+    if (SUCCEEDED(hr)) hr = link->GetWorkingDirectory(folder, MAX_PATH);
+    if (persist) persist->Release();
+    if (link) link->Release();
+    if (SUCCEEDED(com)) CoUninitialize();
+    ASSERT_TRUE(SUCCEEDED(hr)) << "reading " << file << ": " << std::hex << hr;
+    fields = {path, arguments, folder};
+}
+
+// A folder name beyond ASCII in the code page, as its bytes and as its
+// characters (in 932 one whose second byte is "\"): the folder read back is
+// the characters those bytes stand for.
+struct CodePageName {
+    std::string bytes;
+    std::wstring text;
+};
+CodePageName codePageName() {
+    if (GetACP() == 932) return {"\x95\x5c", L"\u8868"};
+    return {"caf\xe9", L"caf\u00e9"};
+}
+
+TEST(PresetShortcut, ShellLinkStartsTheLauncherInItsOwnFolder) {
+    const CodePageName name = codePageName();
+    const struct {
+        std::string launcher;
+        std::wstring folder;
+    } cases[] = {
+        {"C:\\Games\\Morvane Launcher\\morvane-launcher.exe", L"C:\\Games\\Morvane Launcher"},
+        {"C:\\morvane-launcher.exe", L"C:\\"},
+        {"C:\\Games\\" + name.bytes + "\\morvane-launcher.exe", L"C:\\Games\\" + name.text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launcher);
+        TempDir dir;
+        const std::string link = createPresetShortcut(dir.str(), c.launcher, "co-op night.lpr");
+        ShellLinkFields fields;
+        ASSERT_NO_FATAL_FAILURE(readShellLink(link, fields));
+        EXPECT_EQ(fields.workingDirectory, c.folder);
+        EXPECT_EQ(fields.path, wide(c.launcher));
+        EXPECT_EQ(fields.arguments, L"--preset \"co-op night.lpr\"");
+    }
 }
 
 #else
