@@ -23,6 +23,7 @@
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,8 +65,10 @@ void makeTree(const fs::path& game) {
 double runFind(const std::string& game, const char* output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+    // The timed runs write to the null device, which is never made or cut.
+    const bool device = std::string_view(output) == "/dev/null";
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output,
+                                     device ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const char* argv[] = {"find", game.c_str(), "-mindepth", "2",    "-maxdepth",
                           "2",    "-name",      "*.pk4",     nullptr};
     pid_t pid = 0;

@@ -27,16 +27,16 @@ mkdir "$work/launcher" "$work/launcher/platforms"
 cp "$bin"/morvane-launcher.com "$bin"/morvane-launcher.exe "$bin"/*.dll "$work/launcher/"
 cp "$bin/platforms/qwindows.dll" "$work/launcher/platforms/"
 : >"$work/empty"
-timeout 180 wineboot -i >/dev/null 2>&1 || true
+timeout 120 wineboot -i >/dev/null 2>&1 || true
 wineserver -w
 
 cd "$work/launcher"
 for run in $(seq 13); do
   sleep $((run % 2 ? 1 : 5))
   rc=0
-  timeout 60 wine cmd /c "morvane-launcher.com --version" <"$work/empty" >"$work/out" 2>"$work/err" ||
+  timeout 30 wine cmd /c "morvane-launcher.com --version" <"$work/empty" >"$work/out" 2>"$work/err" ||
     rc=$?
-  [ "$rc" != 124 ] || fail "run $run printed '$(tr -d '\r' <"$work/out")' and did not end within 60 s"
+  [ "$rc" != 124 ] || fail "run $run printed '$(tr -d '\r' <"$work/out")' and did not end within 30 s"
   [ "$rc" = 0 ] || fail "run $run ended with $rc: $(cat "$work/err")"
   [ "$(tr -d '\r' <"$work/out")" = "morvane-launcher $version" ] ||
     fail "run $run printed: $(cat "$work/out")"

@@ -75,6 +75,12 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
                                        ProgramCheck (*check)(const std::string&),
                                        std::string_view exePath) {
     ProgramAndArguments out;
+    // A line that begins with a blank (an empty executable box) names no
+    // program: no prefix of it is one, whatever the working folder holds.
+    if (commandLine.empty() || commandLine.front() == ' ') {
+        out.arguments = splitArguments(commandLine);
+        return out;
+    }
     if (!exePath.empty() && commandLine.starts_with(exePath)) {
         std::string whole(exePath);
         if (check(whole) == ProgramCheck::Executable) {
@@ -165,6 +171,9 @@ void startDetachedThrough(const std::string& commandLine, CreateProcessFunction 
     // program found, the system's own search decides and reports.
     const ProgramAndArguments resolved =
         resolveCommandLine(commandLine, &checkProgramFile, exePath);
+    // Nothing in front of the options: the system would look for their first
+    // word as a program, in the working folder among others.
+    if (resolved.program.empty()) throw StartError("no program in the command line");
     const std::optional<std::string> program =
         resolved.found ? windowsProgramFile(resolved.program) : std::nullopt;
     // CreateProcess may write into the command-line buffer, so it gets a copy.

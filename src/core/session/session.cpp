@@ -212,8 +212,11 @@ void Session::loadSettings() {
 
 bool Session::readSettings(Start start) {
     const bool window = start == Start::Window;
+    // A program folder that is not the player's own (others may write there)
+    // gives no first path: a morvane.exe another user put there would run.
+    const bool ownProgramFolder = isOwnProgramFolder(programDir_);
     setWhole(SessionText::ExePath,
-             programFolderOwn_ ? joinPath(programDir_, kDefaultExeName) : std::string());
+             ownProgramFolder ? joinPath(programDir_, kDefaultExeName) : std::string());
     // No way out writes a file the load has not read: the session may end
     // while one of its messages is open. A file that was there but could
     // not be read stays kept for the whole session.
@@ -230,7 +233,7 @@ bool Session::readSettings(Start start) {
             // which the save has just made if it was not there. A program
             // folder that is not the player's own gives no path to store.
             keepExePathFile_ = false;
-            if (window && programFolderOwn_) {
+            if (window && ownProgramFolder) {
                 try {
                     saveExePathFile();
                 } catch (const FileError&) {

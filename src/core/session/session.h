@@ -118,10 +118,6 @@ class Session {
     // are read until the settings folder has its own (see directoryToRead).
     void setReadFallback(std::string folder) { readFallback_ = std::move(folder); }
     const std::string& readFallback() const { return readFallback_; }
-    // Whether the program folder is the player's own: a first start takes
-    // its morvane.exe as the game path only then, as a program another user
-    // could put there is never started. Empty otherwise.
-    void setProgramFolderOwn(bool own) { programFolderOwn_ = own; }
     // Used by the load only.
     void setReadAhead(SessionReadAhead* readAhead) { readAhead_ = readAhead; }
 
@@ -244,7 +240,6 @@ class Session {
     bool perUser_;
     SessionView& view_;
     std::string readFallback_;
-    bool programFolderOwn_ = true;
     SessionReadAhead* readAhead_ = nullptr;
     // A message of the load has been open: the lists are read afresh.
     bool listsReadAheadStale_ = false;

@@ -69,29 +69,48 @@ std::string_view field(std::string_view line, std::size_t index) {
     }
 }
 
-bool onReadOnlyFileSystem(int fd) {
+// The line of /proc/self/mountinfo for the mount `fd` lies on; empty when
+// it cannot be told.
+std::string mountInfoOf(int fd) {
     const std::string info = procText(("/proc/self/fdinfo/" + std::to_string(fd)).c_str());
     const std::size_t at = info.find("mnt_id:");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos) return {};
     const std::size_t start = info.find_first_not_of(" \t", at + 7);
     const std::size_t end = info.find('\n', at);
-    if (start == std::string::npos) return false;
+    if (start == std::string::npos) return {};
     const std::string id = info.substr(start, end == std::string::npos ? end : end - start);
     const std::string mounts = procText("/proc/self/mountinfo");
     for (std::size_t line = 0; line < mounts.size();) {
         const std::size_t next = mounts.find('\n', line);
         const std::string_view text = std::string_view(mounts).substr(
             line, next == std::string::npos ? std::string::npos : next - line);
-        if (field(text, 0) == id) return isReadOnlyMount(text);
+        if (field(text, 0) == id) return std::string(text);
         if (next == std::string::npos) break;
         line = next + 1;
     }
-    return false;
+    return {};
 }
 
-bool keepsUnixOwnersAt(int fd) {
+bool onReadOnlyFileSystem(int fd) {
+    return isReadOnlyMount(mountInfoOf(fd));
+}
+
+constexpr unsigned long kFuseType = 0x65735546u;
+
+// What the decision looks at for what is open as `fd`. Where the mount makes
+// owners and modes up, the owner is all that counts; on FUSE the server may
+// report any owner at all, so one that another user mounted is that user's.
+Ownership ownershipAt(int fd, const struct stat& st, uid_t player) {
+    Ownership out{st.st_uid, st.st_gid, st.st_mode, true};
     struct statfs fs {};
-    return ::fstatfs(fd, &fs) != 0 || keepsUnixOwners(fs.f_type);
+    if (::fstatfs(fd, &fs) != 0 || keepsUnixOwners(fs.f_type)) return out;
+    out.unixOwners = false;
+    if ((static_cast<unsigned long>(fs.f_type) & 0xffffffffu) == kFuseType) {
+        const std::optional<uid_t> mounter = mountUserId(mountInfoOf(fd));
+        if (!mounter || !ownedByPlayerOrRoot(*mounter, player))
+            out.owner = mounter.value_or(static_cast<uid_t>(-1));
+    }
+    return out;
 }
 
 std::string lowerFirst(std::string text) {
@@ -151,21 +170,23 @@ class Walker {
                     follow(at, st);
                     continue;
                 }
-                judgeFolders();
+                judgeFolders(true);
                 if (!at && err != ENOENT) fail(action_, path_, err);
                 return Found{std::move(name), static_cast<bool>(at), st};
             }
             if (!at && err == ENOENT && target == Target::MadeFolder) {
                 // Made, then walked into as any folder: one that appeared in
-                // between is judged the same way.
-                judgeFolders();
+                // between is judged the same way. One that keeps vanishing
+                // again is given up on.
+                judgeFolders(false);
+                if (++made_ > kMaxLinks) fail(action_, path_, EEXIST);
                 if (::mkdirat(current_.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
                     fail(action_, path_, errno);
                 todo_.push_back(std::move(name));
                 continue;
             }
             if (!at) {
-                judgeFolders();
+                judgeFolders(false);
                 fail(action_, path_, err);
             }
             if (S_ISLNK(st.st_mode)) {
@@ -173,12 +194,12 @@ class Walker {
                 continue;
             }
             if (!S_ISDIR(st.st_mode)) {
-                judgeFolders();
+                judgeFolders(false);
                 fail(action_, path_, ENOTDIR);
             }
             enter(std::move(at), st, name);
         }
-        judgeFolders();
+        judgeFolders(true);
         // The path ended in a folder ("/", "x/.."): no name to save or read.
         if (toName) fail(action_, path_, EISDIR);
         return std::nullopt;
@@ -186,7 +207,7 @@ class Walker {
 
     void follow(const Descriptor& link, const struct stat& st) {
         // A folder that is not used at all is what the player hears of.
-        judgeFolders();
+        judgeFolders(false);
         if (++links_ > kMaxLinks) fail(action_, path_, ELOOP);
         // A link's own mode means nothing; whoever owns it chose where it
         // leads, and whoever may replace it chooses next time.
@@ -196,9 +217,8 @@ class Walker {
         if (::fstat(current_.get(), &folder) != 0) fail(action_, path_, errno);
         const bool sticky =
             (folder.st_mode & S_ISVTX) && ownedByPlayerOrRoot(folder.st_uid, player_);
-        if (!sticky && ownershipProblem({folder.st_uid, folder.st_gid, folder.st_mode,
-                                         keepsUnixOwnersAt(current_.get())},
-                                        player_, privateGroup()))
+        if (!sticky &&
+            ownershipProblem(ownershipAt(current_.get(), folder, player_), player_, privateGroup()))
             throw NotOwnFileError(path_, "A link in a folder others may write");
         std::string target(256, '\0');
         for (;;) {
@@ -221,8 +241,10 @@ class Walker {
     // Throws when a folder that counts for the settings is not the player's
     // own. A sticky folder above is as good as one of the player's own
     // (no one else may replace what the player has in it), but the folder
-    // that holds the files is not: anyone could add a file there.
-    void judgeFolders() {
+    // that holds the files is not: anyone could add a file there. The last
+    // folder walked `holdsFiles` when the walk ends there; a link in it or a
+    // folder made in it is judged where it leads.
+    void judgeFolders(bool holdsFiles) {
         if (trust_ == FolderTrust::Any) return;
         std::size_t from = 0;
         if (home_)
@@ -230,7 +252,8 @@ class Walker {
                 if (folders_[i].dev == home_->first && folders_[i].ino == home_->second) from = i;
         for (std::size_t i = from; i < folders_.size(); ++i) {
             const Folder& f = folders_[i];
-            if (f.problem && !(f.sticky && i + 1 < folders_.size()))
+            const bool above = i + 1 < folders_.size() || !holdsFiles;
+            if (f.problem && !(f.sticky && above))
                 throw NotOwnFileError(path_, "Folder " + f.shown + " " + lowerFirst(*f.problem));
         }
     }
@@ -267,8 +290,7 @@ class Walker {
     }
 
     Folder judged(int fd, const struct stat& st, std::string shown) {
-        auto problem = ownershipProblem({st.st_uid, st.st_gid, st.st_mode, keepsUnixOwnersAt(fd)},
-                                        player_, privateGroup());
+        auto problem = ownershipProblem(ownershipAt(fd, st, player_), player_, privateGroup());
         if (problem && trust_ == FolderTrust::OwnOrReadOnly && onReadOnlyFileSystem(fd))
             problem.reset();
         const bool sticky = (st.st_mode & S_ISVTX) && ownedByPlayerOrRoot(st.st_uid, player_);
@@ -321,6 +343,7 @@ class Walker {
     std::vector<Folder> folders_;
     std::vector<std::string> todo_; // the names still to walk, the next one last
     int links_ = 0;
+    int made_ = 0;
     bool privateGroupKnown_ = false;
     gid_t privateGroupAsked_ = 0;
     bool privateGroup_ = false;
@@ -355,12 +378,35 @@ Descriptor openedForReading(const Descriptor& folder) {
 
 std::optional<std::string> notOwnReason(int fd, const struct stat& st, FolderTrust trust) {
     const uid_t player = ::geteuid();
-    auto problem =
-        ownershipProblem({st.st_uid, st.st_gid, st.st_mode, keepsUnixOwnersAt(fd)}, player,
-                         [player](gid_t group) { return isPrivateGroupOf(group, player); });
+    auto problem = ownershipProblem(ownershipAt(fd, st, player), player, [player](gid_t group) {
+        return isPrivateGroupOf(group, player);
+    });
     if (problem && trust == FolderTrust::OwnOrReadOnly && onReadOnlyFileSystem(fd))
         return std::nullopt;
     return problem;
+}
+
+std::optional<uid_t> mountUserId(std::string_view line) {
+    const std::size_t dash = line.find(" - ");
+    if (dash == std::string_view::npos) return std::nullopt;
+    std::string_view super = field(line.substr(dash + 3), 2);
+    while (!super.empty()) {
+        const std::size_t comma = super.find(',');
+        const std::string_view option = super.substr(0, comma);
+        if (option.starts_with("user_id=")) {
+            uid_t id = 0;
+            const std::string_view digits = option.substr(8);
+            if (digits.empty() || digits.size() > 10) return std::nullopt;
+            for (const char c : digits) {
+                if (c < '0' || c > '9') return std::nullopt;
+                id = id * 10 + static_cast<uid_t>(c - '0');
+            }
+            return id;
+        }
+        if (comma == std::string_view::npos) break;
+        super.remove_prefix(comma + 1);
+    }
+    return std::nullopt;
 }
 
 bool isReadOnlyMount(std::string_view line) {

@@ -89,6 +89,10 @@ std::optional<std::string> notOwnReason(int fd, const struct stat& st, FolderTru
 // read-only bind of a writable file system is not.
 bool isReadOnlyMount(std::string_view mountInfoLine);
 
+// The user who mounted a FUSE file system, from the "user_id=" of its super
+// options in a line of /proc/self/mountinfo; nothing when it holds none.
+std::optional<uid_t> mountUserId(std::string_view mountInfoLine);
+
 } // namespace morvane
 
 #endif

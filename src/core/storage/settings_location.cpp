@@ -68,16 +68,14 @@ std::optional<std::string> installedDocs(const std::string& programDir) {
     return besidePrefix(programDir, MORVANE_DOC_SUBDIR);
 }
 
-// Whether the folder is the player's own as a settings folder must be; a
-// folder that cannot be reached is told by the reads and writes instead.
+// Whether the folder is the player's own as a settings folder must be; one
+// that cannot be walked to is not.
 bool ownFolder(const std::string& path, FolderTrust trust) {
     try {
         walkToFolder(path, trust, false, "cannot open");
         return true;
-    } catch (const NotOwnFileError&) {
-        return false;
     } catch (const FileError&) {
-        return true;
+        return false;
     }
 }
 #endif
@@ -215,13 +213,23 @@ bool isInstalledLayout(const std::string& programDir) {
 #endif
 }
 
+bool isOwnProgramFolder(const std::string& programDir) {
+#ifdef _WIN32
+    (void)programDir;
+    return true;
+#else
+    return ownFolder(programDir.empty() ? std::string(1, kSeparator) : programDir,
+                     FolderTrust::Own);
+#endif
+}
+
 ProgramFolder programFolder(const std::string& programDir) {
     const std::string folder = programDir.empty() ? std::string(1, kSeparator) : programDir;
     ProgramFolder out;
     out.writable = mayWriteIn(folder);
     out.installed = isInstalledLayout(programDir);
+    out.own = isOwnProgramFolder(programDir);
 #ifndef _WIN32
-    out.own = ownFolder(folder, FolderTrust::Own);
     out.readOnlyMedium = !out.own && ownFolder(folder, FolderTrust::OwnOrReadOnly);
 #endif
     return out;
@@ -234,7 +242,7 @@ SettingsLocation settingsLocation(const std::string& programDir, const ProgramFo
     const bool portable = folder.writable && folder.own && !folder.installed;
     if (!portable) {
         if (auto perUser = perUserSettingsDirectory(env, databaseHome)) {
-            SettingsLocation out{std::move(*perUser), true, {}, folder.own};
+            SettingsLocation out{std::move(*perUser), true, {}};
 #ifndef _WIN32
             // Windows cannot tell who else may write there.
             if ((folder.own || folder.readOnlyMedium) && !folder.installed && !folder.writable)
@@ -243,7 +251,7 @@ SettingsLocation settingsLocation(const std::string& programDir, const ProgramFo
             return out;
         }
     }
-    return {programDir, false, {}, folder.own};
+    return {programDir, false, {}};
 }
 
 SettingsLocation settingsLocation(const std::string& programDir) {

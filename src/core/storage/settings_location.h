@@ -59,6 +59,8 @@ struct ProgramFolder {
     bool readOnlyMedium = false;
 };
 ProgramFolder programFolder(const std::string& programDir);
+// ProgramFolder::own alone: always true on Windows.
+bool isOwnProgramFolder(const std::string& programDir);
 
 // The file that the Debian package and the Windows installer install to mark
 // an installed launcher: PREFIX/share/morvane-launcher/installed beside
@@ -87,9 +89,6 @@ struct SettingsLocation {
     std::string directory;
     bool perUser = false;
     std::string readFallback;
-    // The program folder is the player's own (ProgramFolder::own): only then
-    // is its morvane.exe the first start's game path.
-    bool programOwn = true;
 };
 SettingsLocation settingsLocation(const std::string& programDir, const ProgramFolder& folder,
                                   const EnvironmentLookup& env,

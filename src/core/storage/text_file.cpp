@@ -485,6 +485,9 @@ FolderLock::FolderLock(const std::string& directory) : fd_(-1) {
                            O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
             if (fd_ < 0) {
                 err = errno;
+                // Root's, left by a launcher root ran here: not one to wait
+                // for, and only the player and root may write in this folder.
+                if (err == EACCES && ::unlinkat(folder_.get(), kLockName, 0) == 0) return false;
                 return err != EINTR;
             }
         }
@@ -494,12 +497,19 @@ FolderLock::FolderLock(const std::string& directory) : fd_(-1) {
             // failure means a file system without such locks.
             return err != EWOULDBLOCK && err != EINTR;
         }
-        struct stat held {
-        }, there{};
-        if (::fstat(fd_, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        struct stat held {};
+        struct stat there {};
+        const bool current =
+            ::fstat(fd_, &held) == 0 &&
             ::fstatat(folder_.get(), kLockName, &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-            held.st_dev == there.st_dev && held.st_ino == there.st_ino)
+            held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+        if (current && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            (held.st_mode & 077) == 0)
             return true;
+        // Not one this launcher makes (root's, or one others may open, left
+        // by a copy of the folder): made anew. Only the player and root may
+        // write in this folder.
+        if (current) ::unlinkat(folder_.get(), kLockName, 0);
         ::close(fd_);
         fd_ = -1;
         err = EWOULDBLOCK;

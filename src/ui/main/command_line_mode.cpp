@@ -203,7 +203,6 @@ int runCommandLine(int& argc, char** argv) {
     StreamView view;
     Session session(*programDir, settings.directory, view);
     session.setReadFallback(settings.readFallback);
-    session.setProgramFolderOwn(settings.programOwn);
     session.loadSettings();
     if (parser.isSet(preset) && !loadNamedPreset(session, parser.value(preset), tellError))
         return 1;

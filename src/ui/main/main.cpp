@@ -84,7 +84,6 @@ int main(int argc, char* argv[]) {
     morvane::MainWindow window(morvane::fromLocal(*programDir),
                                morvane::fromLocal(settings.directory), prompts);
     window.setReadFallback(morvane::fromLocal(settings.readFallback));
-    window.setProgramFolderOwn(settings.programOwn);
     window.setUrlOpener(&morvane::openWithDesktop);
     if (readAhead) window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session

@@ -103,10 +103,6 @@ void MainWindow::setReadFallback(const QString& folder) {
     session_.setReadFallback(toLocal(folder));
 }
 
-void MainWindow::setProgramFolderOwn(bool own) {
-    session_.setProgramFolderOwn(own);
-}
-
 void MainWindow::buildControls() {
     const WindowLayout& layout = mainWindowLayout();
     auto* client = new QWidget(this);

@@ -52,7 +52,6 @@ class MainWindow : public QMainWindow, private SessionView {
     // A read-only program folder of the player's own whose settings files
     // are read until the settings folder has its own (see directoryToRead).
     void setReadFallback(const QString& folder);
-    void setProgramFolderOwn(bool own);
     // What the load sequence may take instead of reading it itself; used by
     // load only.
     void setReadAhead(SessionReadAhead* readAhead) { session_.setReadAhead(readAhead); }

@@ -77,6 +77,13 @@ TEST(ResolveCommandLine, ShortestExecutablePrefixIsTheProgram) {
 
     r = resolveCommandLine(" +seta x 1", isExe);
     EXPECT_EQ(r.program, "");
+
+    // An empty executable box: nothing in front of the options is a program,
+    // not even a file of that name another user put in the working folder.
+    executable = " +seta";
+    r = resolveCommandLine(" +seta x 1", isExe, "");
+    EXPECT_EQ(r.program, "");
+    EXPECT_FALSE(r.found);
 }
 
 // The executable box's whole value, when it names a program, is the program:
@@ -137,7 +144,7 @@ TEST(ResolveCommandLine, AsksEachPrefixBeforeABlankInTurnUntilOneIsTooLong) {
          V{"/opt/My", "/opt/My ", "/opt/My  Games/x", "/opt/My  Games/x +y",
            "/opt/My  Games/x +y "},
          "/opt/My"},
-        {" a b", 100, V{" a", " a b"}, ""},
+        {" a b", 100, V{}, ""},
         {"a b c d e", 5, V{"a", "a b", "a b c"}, "a"},
         {"long b c", 1, V{"long"}, "long"},
     };
@@ -529,6 +536,12 @@ TEST(StartDetached, WindowsNamesTheProgramAndPassesTheLineUnquoted) {
     EXPECT_THROW(startDetachedThrough(plain + rest, &recordCreateProcess), StartError);
     EXPECT_EQ(createCalls.size(), 1u);
     createError = 0;
+
+    // An empty executable box: the system is never asked, as it would take
+    // the first option for a program and look for it in the working folder.
+    createCalls.clear();
+    EXPECT_THROW(startDetachedThrough(rest, &recordCreateProcess, ""), StartError);
+    EXPECT_TRUE(createCalls.empty());
 }
 
 TEST(WindowsProgramFile, ExeIsAddedToANameWithoutAnExtension) {

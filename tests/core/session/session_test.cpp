@@ -226,25 +226,37 @@ TEST_F(SessionTest, FirstStartWritesTheDefaultPathAndGoesNoFurther) {
     EXPECT_EQ(file("other.set"), otherSet("", programDir.str(), false));
 }
 
-// A program folder that is not the player's own (one others may write, say):
-// a program another user put there as morvane.exe would be started, so the
+#ifndef _WIN32
+// A program folder that is not the player's own (one others may write): a
+// program another user put there as morvane.exe would be started, so the
 // first start takes no game path from it and "Run game!" fails until the
-// player names the game.
+// player names the game; nor does a file named as the options begin, in
+// the working folder, ever run.
 TEST_F(SessionTest, FirstStartInAFolderNotThePlayersOwnTakesNoGamePath) {
     test::GameRecorder recorder;
-    test::installGame(programDir / (std::string("morvane") + test::kProgramSuffix));
+    TempDir settings, work;
     test::installGame(programDir / "morvane.exe");
-    Session& s = open();
-    s.setProgramFolderOwn(false);
+    std::filesystem::permissions(programDir.path(),
+                                 std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    Session& s = open(settings.str());
     s.load();
     EXPECT_EQ(s.text(SessionText::ExePath), "");
-    EXPECT_FALSE(exists(programDir / "exepath.set")) << "no path to store";
+    EXPECT_FALSE(exists(settings / "exepath.set")) << "no path to store";
+    const std::string line = s.previewLine().value_or("");
+    ASSERT_EQ(line.substr(0, 2), " +");
+    const std::string first = line.substr(0, line.find(' ', 1));
+    test::installGame(work / first);
+    test::installGame(work / first.substr(1));
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
     EXPECT_FALSE(s.startGame());
+    std::filesystem::current_path(cwd);
     EXPECT_EQ(view.messages(), std::vector<std::string>{"BadStart"});
-    EXPECT_TRUE(recorder.collect().empty()) << "the planted program ran";
+    EXPECT_TRUE(recorder.collect().empty()) << "a planted program ran";
     s.close();
-    EXPECT_EQ(file("exepath.set"), "") << "the way out stores the empty path";
+    EXPECT_EQ(readBytes(settings / "exepath.set"), "") << "the way out stores the empty path";
 }
+#endif
 
 TEST_F(SessionTest, AScriptReadsAsTheLoadDoesButWritesNothing) {
     writeBytes(programDir / "favorites.lst", "\"srv\"");

@@ -8,6 +8,7 @@
 #include "storage/descriptor_walk.h"
 
 #include "favorites/favorites_file.h"
+#include "fixtures/child_signal.h"
 #include "fixtures/hostile_support.h"
 #include "fixtures/test_support.h"
 #include "session/session.h"
@@ -244,7 +245,7 @@ TEST(TrustedFiles, SettingsFoldersAreThePlayersOwnUpToTheHome) {
                 EXPECT_THROW(saveOtherSettings(settings, {}), NotOwnFileError);
                 EXPECT_THROW(saveExePath(settings, "/planted"), NotOwnFileError);
                 EXPECT_THROW(appendFavorite(settings, "srv"), NotOwnFileError);
-                EXPECT_THROW(makeDirectories(settings + "/made", true), NotOwnFileError);
+                EXPECT_THROW(makeDirectories(settings, true), NotOwnFileError);
             } else {
                 EXPECT_EQ(reason, "read");
                 EXPECT_NO_THROW(saveExePath(settings, "/games/morvane"));
@@ -259,6 +260,30 @@ TEST(TrustedFiles, SettingsFoldersAreThePlayersOwnUpToTheHome) {
         EXPECT_EQ(result, test::Unprivileged::Passed);
         EXPECT_EQ(test::snapshot(root.path()), before) << "nothing written";
     }
+}
+
+// A sticky folder of root's or the player's (such as /tmp) may stand above
+// the settings: the folder is made in it, and the player's link in it is
+// followed, on the way to the settings as to anything else.
+TEST(TrustedFiles, SettingsFoldersAreMadeAndReachedThroughStickyFolders) {
+    const uid_t me = player();
+    TempDir root;
+    ASSERT_EQ(::chmod(root.str().c_str(), 0755), 0);
+    folder(root / "tmp", test::runningAsRoot() ? 0 : me, 01777);
+    folder(root / "home/config", me, 0700);
+    ASSERT_EQ(::chmod((root / "home").c_str(), 0755), 0);
+    if (test::runningAsRoot()) {
+        ASSERT_EQ(::chown((root / "home").c_str(), me, me), 0);
+    }
+    const auto result = test::runUnprivileged([&] {
+        EXPECT_NO_THROW(makeDirectories(root / "tmp/x/morvane-launcher", true));
+        EXPECT_NO_THROW(saveExePath(root / "tmp/x/morvane-launcher", "/games/morvane"));
+        EXPECT_EQ(readExePath(root / "tmp/x/morvane-launcher"), "/games/morvane");
+        fs::create_symlink(root / "home/config", root / "tmp/config");
+        EXPECT_NO_THROW(saveExePath(root / "tmp/config", "/games/morvane"));
+        EXPECT_EQ(readBytes(root / "home/config/exepath.set"), "/games/morvane");
+    });
+    EXPECT_EQ(result, test::Unprivileged::Passed);
 }
 
 // A link in the way of the settings folder is walked like any other, and the
@@ -324,11 +349,20 @@ TEST(TrustedFiles, FavouritesLockIsThePlayersOwnFile) {
             EXPECT_EQ(st.st_uid, ::geteuid());
         }
         EXPECT_FALSE(test::exists(settings + "/.settings.lock")) << "gone with the lock";
+        // One that others may open, as a copy of the folder may bring, is
+        // never the one taken.
+        writeBytes(settings + "/.settings.lock", "");
+        ASSERT_EQ(::chmod((settings + "/.settings.lock").c_str(), 0644), 0);
+        {
+            const FolderLock lock(settings);
+            struct stat st {};
+            ASSERT_EQ(::lstat((settings + "/.settings.lock").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+        }
         EXPECT_NO_THROW(appendFavorite(settings, "10.0.0.1"));
         EXPECT_EQ(readBytes(settings + "/favorites.lst"), "\"10.0.0.1\"");
     });
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    if (test::signalChild(holder, SIGKILL)) ::waitpid(holder, nullptr, 0);
     EXPECT_EQ(result, test::Unprivileged::Passed);
 }
 
@@ -377,6 +411,25 @@ TEST(TrustedFiles, ReadOnlyFileSystemsAreToldByTheirSuperOptionsOrKind) {
         EXPECT_EQ(isReadOnlyMount(row.line), row.readOnly) << row.what;
 }
 
+// A FUSE server reports any owner it likes: who mounted it is told by the
+// kernel's own option, and only that one's files can be the player's.
+TEST(TrustedFiles, FuseMountsAreTheirMountersByTheKernelsOption) {
+    const struct {
+        const char* line;
+        std::optional<uid_t> mounter;
+    } rows[] = {
+        {"50 25 0:40 / /mnt/s rw,nosuid - fuse.sshfs h:/ rw,user_id=1000,group_id=1000", 1000},
+        {"51 25 0:41 / /mnt/t rw - fuse x rw,group_id=0,user_id=0", 0},
+        {"52 25 0:42 / /mnt/u rw - fuse x rw,group_id=7", std::nullopt},
+        {"53 25 0:43 / /mnt/v rw - fuse x rw,user_id=", std::nullopt},
+        {"54 25 0:44 / /mnt/w rw - fuse x rw,user_id=12a", std::nullopt},
+        {"55 25 0:45 / /mnt/x rw,user_id=5 - fuse x rw", std::nullopt},
+        {"no separator user_id=5", std::nullopt},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(mountUserId(row.line), row.mounter) << row.line;
+}
+
 // A view that only keeps what it is told.
 struct QuietView : SessionView {
     std::vector<SessionNote> notes;
@@ -400,7 +453,7 @@ TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
     const std::string open = dir / "open";
     fs::create_directories(disc);
     folder(open, 0, 01777);
-    file(open + "/exepath.set", "/games/morvane", 1000);
+    file(open + "/exepath.set", "/games/morvane", kOther);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -410,7 +463,7 @@ TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
                 ::mount("disc", disc.c_str(), "tmpfs", 0, "mode=1777") != 0)
                 return false;
             writeBytes(disc + "/exepath.set", "/games/morvane");
-            if (::chown((disc + "/exepath.set").c_str(), 1000, 1000) != 0 ||
+            if (::chown((disc + "/exepath.set").c_str(), kOther, kOther) != 0 ||
                 ::mount(nullptr, disc.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 return false;
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
@@ -449,7 +502,7 @@ TEST(TrustedFiles, ReadOnlyMediaAreReadAsThePlayersOwn) {
             ok &=
                 expect(session.text(SessionText::ExePath) == "/games/morvane" && view.notes.empty(),
                        "the session reads the disc's exepath.set");
-            return ok & expect(!there.programOwn, "the disc gives no first-start path");
+            return ok & expect(!isOwnProgramFolder(disc), "the disc gives no first-start path");
         };
         ::_exit(check() ? 0 : 1);
     }

@@ -391,7 +391,8 @@ TEST_F(PermissionsTest, AnotherUsersFileInThePlayersFolderIsNotTaken) {
 
 // A program folder anyone may write in (mode 1777, as /tmp) is not the
 // player's: what another user puts there must not decide what "Run game!"
-// starts. The per-user folder is used, as for a folder that cannot be written.
+// starts. The per-user folder is used, as for a folder that cannot be written,
+// and the first start's game path stays empty.
 TEST_F(PermissionsTest, ProgramFolderOthersMayWriteInLeavesItsFilesUnread) {
     SavedEnvironment saved;
     TempDir home;
@@ -408,7 +409,8 @@ TEST_F(PermissionsTest, ProgramFolderOthersMayWriteInLeavesItsFilesUnread) {
         EXPECT_EQ(location.readFallback, "") << "nothing is read from there either";
         settingsDir = location.directory;
         open();
-        EXPECT_EQ(text("Text1")->text(), q(programDir / "morvane.exe")) << "a first start";
+        // A first start, which takes no morvane.exe another user may have put there.
+        EXPECT_EQ(text("Text1")->text(), "");
         EXPECT_EQ(items("Combo2"), QStringList{});
         EXPECT_FALSE(shownCommandLine().startsWith("planted-runner"));
         action("quit")->trigger();
