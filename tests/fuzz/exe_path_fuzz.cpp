@@ -32,19 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LaunchOptions o;
     o.exePath = exePath;
     const std::string line = buildCommandLine(o);
-    const ProgramAndArguments r = resolveCommandLine(line, &standInCheck);
+    const ProgramAndArguments r = resolveCommandLine(line, &standInCheck, exePath);
     FUZZ_CHECK(line.compare(0, r.program.size(), r.program) == 0);
-
-    bool shorterPrefix = false;
-    for (std::size_t i = 1; i < exePath.size(); ++i)
-        shorterPrefix =
-            shorterPrefix || (exePath[i] == ' ' && standInExecutable(exePath.substr(0, i)));
-    if (standInExecutable(exePath) && !shorterPrefix) {
+    // A path that names a program is the program, whatever its prefixes name.
+    if (standInExecutable(exePath)) {
         FUZZ_CHECK(r.program == exePath);
         const std::vector<std::string> options{
             "+seta", "r_fullscreen", "1", "+vid_restart", "+seta", "net_allowCheats", "1",
             "+seta", "g_skipIntro",  "1"};
         FUZZ_CHECK(r.arguments == options);
     }
+    // No path: nothing in front of the options is taken for a program.
+    if (exePath.empty()) FUZZ_CHECK(r.program.empty() && !r.found);
     return 0;
 }

@@ -75,9 +75,10 @@ ProgramAndArguments resolveCommandLine(std::string_view commandLine,
                                        ProgramCheck (*check)(const std::string&),
                                        std::string_view exePath) {
     ProgramAndArguments out;
-    // A line that begins with a blank (an empty executable box) names no
-    // program: no prefix of it is one, whatever the working folder holds.
-    if (commandLine.empty() || commandLine.front() == ' ') {
+    // With an empty executable box the line begins with the options, and
+    // names no program: no prefix of it is one, whatever the working folder
+    // holds.
+    if (commandLine.empty() || (exePath.empty() && commandLine.front() == ' ')) {
         out.arguments = splitArguments(commandLine);
         return out;
     }
