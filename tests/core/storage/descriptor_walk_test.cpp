@@ -8,7 +8,6 @@
 #include "storage/descriptor_walk.h"
 
 #include "favorites/favorites_file.h"
-#include "fixtures/child_signal.h"
 #include "fixtures/hostile_support.h"
 #include "fixtures/test_support.h"
 #include "session/session.h"
@@ -19,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include "fixtures/child_signal.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
