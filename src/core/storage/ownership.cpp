@@ -54,6 +54,9 @@ std::optional<GroupEntry> systemGroup(gid_t gid) {
     return out;
 }
 
+// Every account the databases list. A directory service that does not
+// enumerate (sssd by default) lists only the local ones, and nothing tells
+// that apart from a whole list.
 bool everySystemAccount(const std::function<void(const Account&)>& each) {
     // The C library keeps one place in the password list for the whole
     // process: two walks at once (two readers at start-up) would each see
