@@ -11,7 +11,7 @@
 // Usage: mod_scan_bench [RUNS]
 #include "bench_support.h"
 #include "mods/mod_scan.h"
-#include "storage/name_order.h"
+#include "system/name_order.h"
 
 #include <algorithm>
 #include <cstring>

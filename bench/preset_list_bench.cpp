@@ -17,7 +17,7 @@
 #include "forms/fonts.h"
 #include "main/main_window_layout.h"
 #include "presets/preset_list.h"
-#include "storage/name_order.h"
+#include "system/name_order.h"
 
 #include <QApplication>
 #include <QListView>

@@ -6,8 +6,8 @@
 // Without arguments it only starts the .exe, which opens its window, as
 // typing the .exe itself would.
 #include "console/companion_line.h"
-#include "storage/utf8.h"
-#include "storage/windows_console.h"
+#include "system/utf8.h"
+#include "system/windows_console.h"
 
 #include <windows.h>
 // After windows.h, which it builds on.

@@ -2,9 +2,9 @@
 
 #include "storage/digest.h"
 #include "storage/field_reader.h"
-#include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <new>
 #include <string_view>

@@ -4,8 +4,8 @@
 #include "launch/windows_start.h"
 #endif
 
-#include "storage/paths.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "mods/mod_scan.h"
 
-#include "storage/directory_listing.h"
-#include "storage/name_order.h"
-#include "storage/threads.h"
+#include "system/directory_listing.h"
+#include "system/name_order.h"
+#include "system/threads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "presets/preset_file.h"
 
 #include "storage/field_reader.h"
-#include "storage/name_order.h"
-#include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
+#include "system/name_order.h"
+#include "system/paths.h"
 
 #include <array>
 #include <new>

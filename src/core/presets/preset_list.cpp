@@ -1,9 +1,9 @@
 #include "presets/preset_list.h"
 
 #include "presets/preset_file.h"
-#include "storage/directory_listing.h"
-#include "storage/name_order.h"
 #include "storage/text_file.h"
+#include "system/directory_listing.h"
+#include "system/name_order.h"
 
 #include <new>
 

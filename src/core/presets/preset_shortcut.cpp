@@ -2,11 +2,11 @@
 
 #include "launch/process_start.h"
 #include "presets/preset_file.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
-#include "storage/utf8.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
+#include "system/utf8.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "favorites/favorites_file.h"
 #include "launch/launch_options.h"
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <cstddef>
 #include <cstdint>

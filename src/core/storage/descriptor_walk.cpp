@@ -3,9 +3,9 @@
 #ifndef _WIN32
 
 #include "storage/ownership.h"
-#include "storage/paths.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <algorithm>
 #include <cerrno>

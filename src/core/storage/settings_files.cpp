@@ -1,9 +1,9 @@
 #include "storage/settings_files.h"
 
 #include "storage/field_reader.h"
-#include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <cerrno>
 #include <cstring>

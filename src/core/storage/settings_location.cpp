@@ -1,10 +1,10 @@
 #include "storage/settings_location.h"
 
 #include "storage/descriptor_walk.h"
-#include "storage/long_path.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
 #include "storage/text_file.h"
+#include "system/long_path.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/descriptor_walk.h"
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "forms/directory_list.h"
 
 #include "forms/text_conversion.h"
-#include "storage/directory_listing.h"
-#include "storage/name_order.h"
-#include "storage/paths.h"
+#include "system/directory_listing.h"
+#include "system/name_order.h"
+#include "system/paths.h"
 
 #include <QIcon>
 

@@ -1,7 +1,7 @@
 #include "forms/text_conversion.h"
 
-#include "storage/paths.h"
-#include "storage/utf8.h"
+#include "system/paths.h"
+#include "system/utf8.h"
 
 #include <cerrno>
 #include <cstring>

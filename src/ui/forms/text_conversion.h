@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/name_list.h"
 #include "storage/text_file.h"
+#include "system/name_list.h"
 #include <QString>
 #include <QStringList>
 #include <optional>

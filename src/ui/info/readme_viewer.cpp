@@ -7,8 +7,8 @@
 #include "forms/window_style.h"
 #include "info/project_info.h"
 #include "info/readme_viewer_layout.h"
-#include "storage/paths.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <QClipboard>
 #include <QFontDatabase>

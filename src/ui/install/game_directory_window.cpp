@@ -7,8 +7,8 @@
 #include "forms/window_style.h"
 #include "info/project_info.h"
 #include "install/game_directory_window_layout.h"
-#include "storage/directory_listing.h"
-#include "storage/paths.h"
+#include "system/directory_listing.h"
+#include "system/paths.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "main/qt_paths.h"
 #include "main/session_texts.h"
 #include "main/translation.h"
-#include "storage/program_dir.h"
 #include "storage/settings_location.h"
+#include "system/program_dir.h"
 #include "version.h"
 
 #include <QCommandLineOption>

@@ -1,7 +1,7 @@
 #include "main/console_output.h"
 
 #include "forms/text_conversion.h"
-#include "storage/windows_console.h"
+#include "system/windows_console.h"
 
 #include <string>
 #ifdef _WIN32

@@ -11,7 +11,7 @@ namespace morvane {
 // page; anything else (a file, a pipe, a terminal) gets the system's bytes,
 // with "?" for each character the code page lacks (shownText).
 // On Windows a pipe gets UTF-8 instead when kOutputVariable (in
-// storage/windows_console.h) says so: the console companion asks for it
+// system/windows_console.h) says so: the console companion asks for it
 // when it relays to a console of its own.
 void writeConsoleText(std::FILE* stream, const QString& text);
 

@@ -9,9 +9,9 @@
 #include "main/startup_read_ahead.h"
 #include "main/translation.h"
 #include "main/window_system.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
 #include "storage/settings_location.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 #ifndef _WIN32
 #include "main/session_signals.h"
 #endif

@@ -17,10 +17,10 @@
 #include "main/session_texts.h"
 #include "presets/preset_file.h"
 #include "presets/preset_shortcut.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "launch/launch_options.h"
 #include "session/session.h"
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "main/session_texts.h"
 
 #include "forms/text_conversion.h"
-#include "storage/paths.h"
+#include "system/paths.h"
 
 #include <QCoreApplication>
 

@@ -3,11 +3,11 @@
 #include "favorites/favorites_file.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_list.h"
-#include "storage/paths.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
-#include "storage/threads.h"
+#include "system/paths.h"
+#include "system/threads.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "favorites/favorites_file.h"
 #include "main/font_configuration.h"
 #include "session/session.h"
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <atomic>
 #include <condition_variable>

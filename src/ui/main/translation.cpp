@@ -1,8 +1,8 @@
 #include "main/translation.h"
 
-#include "storage/paths.h"
 #include "storage/settings_location.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -8,7 +8,7 @@
 
 #include "fixtures/game_helper.h"
 #include "launch/command_line.h"
-#include "storage/paths.h"
+#include "system/paths.h"
 
 #include <algorithm>
 #include <climits>

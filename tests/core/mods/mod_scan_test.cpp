@@ -2,8 +2,8 @@
 
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
-#include "storage/name_order.h"
-#include "storage/paths.h"
+#include "system/name_order.h"
+#include "system/paths.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

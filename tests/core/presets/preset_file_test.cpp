@@ -3,9 +3,9 @@
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_list.h"
-#include "storage/name_order.h"
-#include "storage/paths.h"
 #include "storage/text_file.h"
+#include "system/name_order.h"
+#include "system/paths.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
-#include "storage/paths.h"
 #include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <cerrno>
 #include <cstring>

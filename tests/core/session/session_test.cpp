@@ -6,8 +6,8 @@
 #include "fixtures/game_helper.h"
 #include "fixtures/test_support.h"
 #include "presets/preset_file.h"
-#include "storage/paths.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 #include "storage/settings_location.h"
 
 #include "fixtures/test_support.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
 #include "storage/text_file.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -5,7 +5,7 @@
 #include "launch/process_start.h"
 #include "main/startup_read_ahead.h"
 #include "storage/text_file.h"
-#include "storage/threads.h"
+#include "system/threads.h"
 
 #include <QAbstractButton>
 #include <QTest>

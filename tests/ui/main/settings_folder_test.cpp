@@ -4,7 +4,7 @@
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
 #include "main/startup_read_ahead.h"
-#include "storage/paths.h"
+#include "system/paths.h"
 
 #include <QAbstractButton>
 #include <chrono>

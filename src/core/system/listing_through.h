@@ -3,7 +3,7 @@
 // forEachEntry with the system call that reads the next entry as a seam, so
 // that a test can make a reading fail part-way. Apart from
 // directory_listing.h, as it needs the system's header.
-#include "storage/directory_listing.h"
+#include "system/directory_listing.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,11 +1,11 @@
 // The one listing: every entry once, as what it is, and a reading that fails
 // part-way told apart from a whole one.
-#include "storage/directory_listing.h"
+#include "system/directory_listing.h"
 
 #include "fixtures/test_support.h"
-#include "storage/listing_through.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
+#include "system/listing_through.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 
 #include <algorithm>
 #include <cerrno>

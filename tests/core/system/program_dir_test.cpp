@@ -1,7 +1,7 @@
-#include "storage/program_dir.h"
+#include "system/program_dir.h"
 
 #include "fixtures/game_helper.h"
-#include "storage/paths.h"
+#include "system/paths.h"
 
 #include <gtest/gtest.h>
 

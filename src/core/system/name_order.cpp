@@ -1,4 +1,4 @@
-#include "storage/name_order.h"
+#include "system/name_order.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "storage/paths.h"
+#include "system/paths.h"
 
-#include "storage/program_dir.h"
+#include "system/program_dir.h"
 
 #ifdef _WIN32
 #include <windows.h>

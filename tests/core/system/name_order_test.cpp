@@ -1,6 +1,6 @@
 // The order names are shown in, and the sort that gives it for a hundred
 // thousand of them.
-#include "storage/name_order.h"
+#include "system/name_order.h"
 
 #include "fixtures/name_list_support.h"
 

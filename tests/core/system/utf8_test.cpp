@@ -1,6 +1,6 @@
 // The one UTF-8 check, which the desktop entries and the text conversion
 // share, and where a read cut a character, for the console companion.
-#include "storage/utf8.h"
+#include "system/utf8.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "storage/utf8.h"
+#include "system/utf8.h"
 
 namespace morvane {
 

@@ -1,4 +1,4 @@
-#include "storage/threads.h"
+#include "system/threads.h"
 
 #include <algorithm>
 #include <charconv>

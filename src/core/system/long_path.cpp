@@ -1,6 +1,6 @@
-#include "storage/long_path.h"
+#include "system/long_path.h"
 
-#include "storage/program_dir.h"
+#include "system/program_dir.h"
 
 #ifdef _WIN32
 

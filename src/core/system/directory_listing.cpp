@@ -1,8 +1,8 @@
-#include "storage/directory_listing.h"
+#include "system/directory_listing.h"
 
-#include "storage/listing_through.h"
-#include "storage/paths.h"
-#include "storage/program_dir.h"
+#include "system/listing_through.h"
+#include "system/paths.h"
+#include "system/program_dir.h"
 
 #include <algorithm>
 #include <cstdint>

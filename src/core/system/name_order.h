@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <string_view>
 

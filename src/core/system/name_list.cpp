@@ -1,4 +1,4 @@
-#include "storage/name_list.h"
+#include "system/name_list.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // How many processors the launcher counts on, and the running of work in
 // parts.
-#include "storage/threads.h"
+#include "system/threads.h"
 
 #include <algorithm>
 #include <atomic>
