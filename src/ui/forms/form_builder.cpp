@@ -1,6 +1,7 @@
 #include "forms/form_builder.h"
 
 #include "forms/caption_frame.h"
+#include "forms/check_state.h"
 #include "forms/clickable_label.h"
 #include "forms/directory_list.h"
 #include "forms/file_list.h"
@@ -60,6 +61,7 @@ QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
     case ControlKind::DropDown:
         return new QComboBox(parent);
     case ControlKind::Check:
+        clickOnAccessibleToggle();
         return new QCheckBox(caption, parent);
     case ControlKind::FileList:
         return new FileList(parent);

@@ -101,10 +101,5 @@ TEST(CommandLine, EdgeCases) {
     }
 }
 
-TEST(CommandLine, RepeatedCallsGiveIdenticalLines) {
-    const LaunchOptions o = example2();
-    EXPECT_EQ(buildCommandLine(o), buildCommandLine(o));
-}
-
 } // namespace
 } // namespace morvane

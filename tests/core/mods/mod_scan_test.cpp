@@ -2,6 +2,7 @@
 
 #include "fixtures/name_list_support.h"
 #include "fixtures/test_support.h"
+#include "system/directory_listing.h"
 #include "system/name_order.h"
 #include "system/paths.h"
 
@@ -34,6 +35,55 @@ TEST(ModScan, FindsSubDirectoriesWithAVisibleLowerCaseArchive) {
     const std::string dir = game.str() + kSeparator;
     EXPECT_EQ(findMods(dir), (V{"Another", "base", "mymod"}));
     EXPECT_EQ(findMods(game.str()), (V{"Another", "base", "mymod"})) << "without the separator";
+}
+
+// A folder `name` in `game` of three other files and one archive, listed
+// first or last among them. The listing order is the file system's own (by
+// name hash on ext4, newest first on tmpfs, by name on NTFS), so names and
+// the order of making are tried until the archive comes there.
+bool folderWithArchiveListed(const TempDir& game, const std::string& name, bool first) {
+    const std::string folder = joinPath(game.str(), name);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        std::filesystem::remove_all(folder);
+        const std::string n = std::to_string(attempt);
+        const std::string archive =
+            std::string(1, static_cast<char>('a' + attempt % 26)) + n + ".pk4";
+        const V others = {"m" + n + ".txt", "notes" + n + ".cfg", "readme" + n + ".txt"};
+        const bool madeFirst = attempt % 2 == 0;
+        if (madeFirst) test::writeBytes(joinPath(folder, archive), "x");
+        for (const std::string& other : others)
+            test::writeBytes(joinPath(folder, other), "x");
+        if (!madeFirst) test::writeBytes(joinPath(folder, archive), "x");
+        V listed;
+        forEachEntry(folder, [&listed](const EntryView& e) {
+            listed.emplace_back(e.name);
+            return true;
+        });
+        if (listed.size() == others.size() + 1 &&
+            (first ? listed.front() : listed.back()) == archive)
+            return true;
+    }
+    return false;
+}
+
+// The archive decides its folder wherever the listing puts it among the
+// folder's other files.
+TEST(ModScan, AnArchiveListedFirstOrLastAmongOtherFilesMakesAMod) {
+    TempDir game;
+    ASSERT_TRUE(folderWithArchiveListed(game, "archivefirst", true));
+    ASSERT_TRUE(folderWithArchiveListed(game, "archivelast", false));
+    test::writeBytes(game / "none/m.txt", "x");
+    test::writeBytes(game / "none/readme.txt", "x");
+    EXPECT_EQ(findMods(game.str()), (V{"archivefirst", "archivelast"}));
+}
+
+// Only hidden files are left out: a hidden folder with an archive is a mod.
+TEST(ModScan, AHiddenFolderWithAnArchiveIsAMod) {
+    TempDir game;
+    test::writeBytes(game / ".hiddenmod/data.pk4", "x");
+    ASSERT_TRUE(test::markHidden(game / ".hiddenmod"));
+    test::writeBytes(game / "mymod/data.pk4", "x");
+    EXPECT_EQ(findMods(game.str()), (V{".hiddenmod", "mymod"}));
 }
 
 TEST(ModScan, MissingOrUnlistableDirectoryHasNoMods) {

@@ -50,6 +50,7 @@ Loaded load(const std::string& path) {
 }
 
 struct Row {
+    const char* name;
     const char* what;
     std::function<void(const TempDir& dir)> setUp;
     std::function<void(const TempDir& dir)> check;
@@ -58,7 +59,8 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"files far past their caps",
+    {"FilesFarPastTheirCaps",
+     "files far past their caps",
      [](const TempDir& d) {
          V values = kNine;
          values[3] = std::string(100u << 20, 'a');
@@ -85,7 +87,8 @@ const Row kRows[] = {
          EXPECT_THROW(appendFavorite(d.str(), "x"), FileError);
      },
      {}},
-    {"binary garbage",
+    {"BinaryGarbage",
+     "binary garbage",
      [](const TempDir& d) {
          for (const char* name : {"g.lpr", "favorites.lst", "other.set", "exepath.set"})
              writeBytes(d / name, garbage(1 << 20, 7));
@@ -101,7 +104,8 @@ const Row kRows[] = {
          EXPECT_EQ(listPresets(d.str()), V{"g.lpr"});
      },
      {}},
-    {"NUL bytes",
+    {"NulBytes",
+     "NUL bytes",
      [](const TempDir& d) {
          writeBytes(d / "header.lpr", std::string("\"Morvane\0Launcher Profile\"\r\n\"1.0\"", 34));
          V values = kNine;
@@ -122,7 +126,8 @@ const Row kRows[] = {
          EXPECT_EQ(readExePath(d.str()), std::string("/games/\0morvane", 15));
      },
      {}},
-    {"a quote never closed",
+    {"AQuoteNeverClosed",
+     "a quote never closed",
      [](const TempDir& d) {
          writeBytes(d / "middle.lpr", kHead + "\"my mod\r\n1\r\n0");
          writeBytes(d / "last.lpr", presetWith(kNine).substr(0, presetWith(kNine).size() - 1));
@@ -145,7 +150,8 @@ const Row kRows[] = {
          EXPECT_EQ(settings.presetDirectory, "");
      },
      {}},
-    {"CR without LF",
+    {"CrWithoutLf",
+     "CR without LF",
      [](const TempDir& d) {
          writeBytes(d / "cr.lpr", presetWith(kNine, "\r"));
          writeBytes(d / "favorites.lst", "\"a\"\r\"b\"\r");
@@ -157,7 +163,8 @@ const Row kRows[] = {
          EXPECT_EQ(readOtherSettings(d.str()).presetDirectory, "/p");
      },
      {}},
-    {"LF without CR",
+    {"LfWithoutCr",
+     "LF without CR",
      [](const TempDir& d) {
          writeBytes(d / "lf.lpr", presetWith(kNine, "\n"));
          writeBytes(d / "favorites.lst", "\"a\"\n\n\"b\"\n");
@@ -169,7 +176,8 @@ const Row kRows[] = {
          EXPECT_EQ(readOtherSettings(d.str()).gameDirectory, "/g/");
      },
      {}},
-    {"a line of a million characters",
+    {"ALineOfAMillionCharacters",
+     "a line of a million characters",
      [](const TempDir& d) {
          V values = kNine;
          values[0] = std::string(1000000, 'M');
@@ -185,7 +193,8 @@ const Row kRows[] = {
          EXPECT_EQ(readExePath(d.str()).size(), 1000000u);
      },
      {}},
-    {"invalid UTF-8",
+    {"InvalidUtf8",
+     "invalid UTF-8",
      [](const TempDir& d) {
          V values = kNine;
          values[0] = "\xff\xfe mod";
@@ -203,7 +212,8 @@ const Row kRows[] = {
          EXPECT_EQ(readFavorites(d.str()), (V{"\xe2\x82", "\x80"}));
      },
      {}},
-    {"a favourites file of a million entries",
+    {"AFavouritesFileOfAMillionEntries",
+     "a favourites file of a million entries",
      [](const TempDir& d) {
          V entries;
          for (int i = 0; i < 1000000; ++i)
@@ -219,7 +229,8 @@ const Row kRows[] = {
          EXPECT_EQ(test::readBytes(d / "favorites.lst"), before + "\r\n\"new server\"");
      },
      {"favorites.lst"}},
-    {"a game directory with symlink loops",
+    {"AGameDirectoryWithSymlinkLoops",
+     "a game directory with symlink loops",
      [](const TempDir& d) {
          writeBytes(d / "game/mod/a.pk4", "x");
          std::filesystem::create_directory_symlink(d.path() / "game", d.path() / "game/loop");
@@ -236,7 +247,8 @@ const Row kRows[] = {
          EXPECT_EQ(load(d / "game/ping.lpr").outcome, PresetLoad::Failed);
      },
      {}},
-    {"an unlistable sub-directory",
+    {"AnUnlistableSubDirectory",
+     "an unlistable sub-directory",
      [](const TempDir& d) {
          writeBytes(d / "game/mod/a.pk4", "x");
          writeBytes(d / "game/locked/b.pk4", "x");
@@ -251,7 +263,8 @@ const Row kRows[] = {
      },
      {},
      true},
-    {"names with blanks, quotes and shell characters",
+    {"NamesWithBlanksQuotesAndShellCharacters",
+     "names with blanks, quotes and shell characters",
      [](const TempDir& d) {
          for (const char* mod : {"my mod", "it's \"q\"", "$(touch M)", "; | & `x` *"})
              writeBytes(d / (std::string("game \"Gold\" $(touch M) ;/") + mod + "/a.pk4"), "x");
@@ -288,7 +301,8 @@ const Row kRows[] = {
          EXPECT_FALSE(test::exists("M"));
      },
      {}},
-    {"a named pipe or an endless one in a file's place",
+    {"ANamedPipeOrAnEndlessOneInAFilesPlace",
+     "a named pipe or an endless one in a file's place",
      [](const TempDir& d) {
          for (const char* name : {"exepath.set", "favorites.lst", "fifo.lpr", "endless"})
              ASSERT_EQ(::mkfifo((d / name).c_str(), 0644), 0);
@@ -308,30 +322,36 @@ const Row kRows[] = {
      {}},
 };
 
-TEST(HostileInput, CoreReadersEndInTheirOwnResult) {
-    for (const Row& row : kRows) {
-        SCOPED_TRACE(row.what);
-        TempDir dir;
-        row.setUp(dir);
-        auto before = test::snapshot(dir.path());
-        {
-            test::HangGuard guard(row.what, 60);
-            if (row.unprivileged) {
-                EXPECT_EQ(test::runUnprivileged([&] { row.check(dir); }),
-                          test::Unprivileged::Passed);
-            } else {
-                row.check(dir);
-            }
-        }
-        auto after = test::snapshot(dir.path());
-        for (const auto& name : row.mayChange) {
-            before.erase(name);
-            after.erase(name);
-        }
-        EXPECT_EQ(before, after) << "a file changed that should not";
-        EXPECT_FALSE(test::exists("M")) << "a shell ran";
-    }
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
 }
+
+class HostileInput : public ::testing::TestWithParam<Row> {};
+
+TEST_P(HostileInput, CoreReadersEndInTheirOwnResult) {
+    const Row& row = GetParam();
+    TempDir dir;
+    row.setUp(dir);
+    auto before = test::snapshot(dir.path());
+    {
+        test::HangGuard guard(row.what, 60);
+        if (row.unprivileged) {
+            EXPECT_EQ(test::runUnprivileged([&] { row.check(dir); }), test::Unprivileged::Passed);
+        } else {
+            row.check(dir);
+        }
+    }
+    auto after = test::snapshot(dir.path());
+    for (const auto& name : row.mayChange) {
+        before.erase(name);
+        after.erase(name);
+    }
+    EXPECT_EQ(before, after) << "a file changed that should not";
+    EXPECT_FALSE(test::exists("M")) << "a shell ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, HostileInput, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 #endif
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <tuple>
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -341,11 +342,23 @@ const LoadMoment kLoadMoments[] = {
          writeBytes(d / "runner.set", "wine");
      },
      false, false},
+    {"ExePathLongerThanItsBox", "exepath.set",
+     [](const TempDir& d) {
+         writeBytes(d / "exepath.set", std::string(kTextBoxLength + 1, 'x'));
+         writeBytes(d / "other.set", otherSet("/g/", d.str()));
+     },
+     false, false},
     {"OtherSetTooLarge", "other.set",
      [](const TempDir& d) {
          writeBytes(d / "exepath.set", "/games/morvane");
          writeBytes(d / "other.set", std::string(kValueFileCap + 1, 'x'));
          writeBytes(d / "runner.set", "wine");
+     },
+     true, false},
+    {"OtherSetLongerThanItsBox", "other.set",
+     [](const TempDir& d) {
+         writeBytes(d / "exepath.set", "/games/morvane");
+         writeBytes(d / "other.set", otherSet(sep() + std::string(kTextBoxLength, 'g'), d.str()));
      },
      true, false},
 #ifndef _WIN32
@@ -369,13 +382,18 @@ void PrintTo(const LoadMoment& moment, std::ostream* out) {
     *out << moment.name;
 }
 
-class SessionEndingAtALoadMessage : public SessionTest,
-                                    public ::testing::WithParamInterface<LoadMoment> {};
+// The moment, and whether the session is closed there (the window closed, a
+// signal) or only asked for its files (the desktop session ending), after
+// which the load goes on.
+class SessionEndingAtALoadMessage
+    : public SessionTest,
+      public ::testing::WithParamInterface<std::tuple<LoadMoment, bool>> {};
 
-// The session records what it read before it tells: a close from inside the
-// message writes exactly the files read, and the load goes no further.
+// The session records what it read before it tells: a way out from inside
+// the message writes exactly the files read, and after a close the load goes
+// no further.
 TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
-    const LoadMoment& moment = GetParam();
+    const auto& [moment, closes] = GetParam();
     moment.prepare(programDir);
     const auto snapshot = [&] {
         std::map<std::string, std::string> out;
@@ -398,7 +416,10 @@ TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
         EXPECT_EQ(note.args.at(0), programDir / moment.unreadable);
         for (const auto& [f, wasRead] : read)
             if (wasRead) std::filesystem::remove(programDir / f);
-        EXPECT_TRUE(session->close());
+        if (closes)
+            EXPECT_TRUE(session->close());
+        else
+            session->saveOnTheWayOut();
         after = snapshot();
         eventsAtClose = view.events.size();
     };
@@ -412,14 +433,20 @@ TEST_P(SessionEndingAtALoadMessage, WritesOnlyWhatTheLoadHasRead) {
         else
             EXPECT_EQ(after[f], before.at(f)) << "kept";
     }
-    EXPECT_EQ(told, 1) << "the load goes no further";
-    EXPECT_EQ(view.events.size(), eventsAtClose) << "nor shows anything more";
-    EXPECT_EQ(snapshot(), after) << "and writes nothing more";
-    EXPECT_FALSE(session->close()) << "the close sequence runs once";
+    if (closes) {
+        EXPECT_EQ(told, 1) << "the load goes no further";
+        EXPECT_EQ(view.events.size(), eventsAtClose) << "nor shows anything more";
+        EXPECT_EQ(snapshot(), after) << "and writes nothing more";
+        EXPECT_FALSE(session->close()) << "the close sequence runs once";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, SessionEndingAtALoadMessage, ::testing::ValuesIn(kLoadMoments),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEndingAtALoadMessage,
+                         ::testing::Combine(::testing::ValuesIn(kLoadMoments), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Closed" : "FilesAsked");
+                         });
 
 // ---- what is kept and what is written ----
 

@@ -32,6 +32,7 @@ TEST(FieldReader, Rules) {
         {"empty quoted field", "\"\"\r\n\"x\"", V{"", "x"}},
         {"empty fields between commas", "a,,b", V{"a", "", "b"}},
         {"a comma at the line end owes an empty field", "a,\r\nb", V{"a", "", "b"}},
+        {"a comma at the very end owes an empty last field", "\"a\",", V{"a", ""}},
         {"blank lines give no field", "\"a\"\r\n\r\n\r\n\"b\"\r\n", V{"a", "b"}},
         {"a quote in a value cuts it there", "\"ab\"cd\"\r\n\"e\"", V{"ab", "e"}},
         {"a quote never closed runs to the end", "\"ab\r\ncd", V{"ab\r\ncd"}},

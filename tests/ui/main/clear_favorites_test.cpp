@@ -59,21 +59,31 @@ TEST_P(ClearFavoritesTest, SaysWhatBecameOfTheList) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_EQ(items("Combo2"), (QStringList{"a", "b"}));
+    combo("Combo2")->setEditText("typed");
     row.before(programDir);
     pickClear();
     ASSERT_EQ(prompts.calls.size(), 1u) << "one box, and only one";
     EXPECT_EQ(prompts.calls[0].kind, PromptCall::Message);
     EXPECT_EQ(prompts.calls[0].text, QLatin1String(row.said));
+    EXPECT_EQ(prompts.calls[0].title, kTitle);
     EXPECT_EQ(prompts.calls[0].icon, row.icon);
     EXPECT_EQ(items("Combo2").isEmpty(), row.listEmptied);
+    EXPECT_EQ(combo("Combo2")->currentText(), row.listEmptied ? "" : "typed");
     if (row.after) row.after(programDir);
+    if (row.listEmptied) {
+        // The next start finds the list as empty as it was left.
+        window.reset();
+        open();
+        EXPECT_EQ(combo("Combo2")->count(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, ClearFavoritesTest,
     ::testing::Values(
         ClearRow{"FileThere", [](const TempDir&) {}, "Favorite server list deleted!",
-                 MessageIcon::None, true},
+                 MessageIcon::None, true,
+                 [](const TempDir& dir) { EXPECT_FALSE(exists(dir / "favorites.lst")); }},
         ClearRow{"FileGoneSinceStart",
                  [](const TempDir& dir) { std::filesystem::remove(dir / "favorites.lst"); },
                  "Favorite server list deleted!", MessageIcon::None, true},

@@ -131,22 +131,37 @@ TEST_F(CommandLine, VersionAndHelpWithoutADisplay) {
     EXPECT_EQ(entryCount(folder), 1u) << "nothing but the launcher";
 }
 
-TEST_F(CommandLine, ArgumentsNotUnderstoodEndWithStatusTwo) {
+struct NotUnderstood {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const NotUnderstood& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class ArgumentsNotUnderstood : public CommandLine,
+                               public ::testing::WithParamInterface<NotUnderstood> {};
+
+TEST_P(ArgumentsNotUnderstood, EndWithStatusTwo) {
     useSettings();
     writeBytes(presets + "/p1.lpr", kPreset);
     const auto before = snapshot(root.str());
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"p1.lpr"}, {"--preset"}, {"--preset", "p1", "--preset", "p1"}};
-    for (const auto& args : cases) {
-        SCOPED_TRACE(args.front() + " ... (" + std::to_string(args.size()) + ")");
-        const Outcome o = launch(args);
-        EXPECT_EQ(o.status, 2);
-        EXPECT_EQ(o.out, "");
-        EXPECT_NE(o.err.find("Try --help."), std::string::npos) << o.err;
-    }
+    const Outcome o = launch(GetParam().args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("Try --help."), std::string::npos) << o.err;
     EXPECT_TRUE(noGameStarted());
     EXPECT_EQ(snapshot(root.str()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ArgumentsNotUnderstood,
+                         ::testing::Values(NotUnderstood{"UnknownOption", {"--bogus"}},
+                                           NotUnderstood{"PresetWithoutItsOption", {"p1.lpr"}},
+                                           NotUnderstood{"PresetWithoutAName", {"--preset"}},
+                                           NotUnderstood{"TwoPresets",
+                                                         {"--preset", "p1", "--preset", "p1"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The game inherits the environment the launcher was given, not the
 // launcher's own display settings; and a preset may be named like one of
@@ -165,28 +180,44 @@ TEST_F(CommandLine, GameKeepsTheEnvironmentAndAPresetMayLookLikeAQtOption) {
     EXPECT_EQ(readBytes(script + ".env"), "unset");
 }
 
-TEST_F(CommandLine, PresetStartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
+// Named as listed, without its ".lpr" (where a file of that name is not
+// listed), and by a path.
+struct PresetName {
+    const char* name;
+    const char* preset;
+    bool asPath; // in the preset folder, named by its whole path
+};
+
+void PrintTo(const PresetName& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class PresetNamed : public CommandLine, public ::testing::WithParamInterface<PresetName> {};
+
+TEST_P(PresetNamed, StartsTheGameAsRunGameDoesWithoutTheCloseSequence) {
     useSettings();
     writeBytes(presets + "/p1.lpr", kPreset);
     writeBytes(presets + "/p1", "not a preset, and not listed");
     const std::string otherSet = readBytes(folder + "/other.set");
-    // Named as listed, without its ".lpr" (where a file of that name is not
-    // listed), and by a path.
-    const std::vector<std::string> names = {"p1.lpr", "p1", presets + "/p1.lpr"};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const Outcome o = launch({"--preset", names[i]});
-        EXPECT_EQ(o.status, 0);
-        EXPECT_EQ(o.err, "");
-        EXPECT_EQ(o.out, "");
-        const auto runs = recorder.wait(i + 1);
-        ASSERT_EQ(runs.size(), i + 1);
-        EXPECT_EQ(runs.back().args, kPresetArgs);
-    }
+    const std::string name =
+        GetParam().asPath ? presets + "/" + GetParam().preset : std::string(GetParam().preset);
+    const Outcome o = launch({"--preset", name});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs.back().args, kPresetArgs);
     EXPECT_EQ(readBytes(folder + "/exepath.set"), game);
     EXPECT_EQ(readBytes(folder + "/other.set"), otherSet) << "no close sequence";
     EXPECT_EQ(entryCount(folder), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, PresetNamed,
+                         ::testing::Values(PresetName{"AsListed", "p1.lpr", false},
+                                           PresetName{"WithoutItsExtension", "p1", false},
+                                           PresetName{"ByItsPath", "p1.lpr", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A preset copied from an 8.3 name: named without its ".LPR", as the list
 // shows it with it.
@@ -235,44 +266,54 @@ TEST_F(CommandLine, FirstStartWritesOnlyWhatTheGameStartWrites) {
     EXPECT_FALSE(exists(folder + "/favorites.lst"));
 }
 
-TEST_F(CommandLine, LoadOrStartMessagesGoToStandardErrorWithStatusOne) {
+struct Failure {
+    const char* name;
+    std::string bytes; // of presets/case.lpr
+    const char* preset;
+    std::string err; // "{presets}" stands for the preset folder
+    bool started;    // whether the start was tried, which stores the path
+};
+
+void PrintTo(const Failure& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const Failure kFailures[] = {
+    {"WrongHeader", "\"morvane launcher profile\"\r\n\"1.0\"", "case.lpr",
+     "Invalid or corrupted preset file!\n", false},
+    {"Version1_1", "\"Morvane Launcher Profile\"\r\n\"1.1\"", "case", "Invalid version!\n", false},
+    {"EndsAfterLine6", kHead + quotedLines({"m", "1", "1", "x"}), "case.lpr",
+     "Error while loading preset!\n", false},
+    {"NotInTheList", kPreset, "other", "No preset other in {presets}\n", false},
+    {"NoSuchPath", kPreset, "/nowhere/case.lpr", "Error while loading preset!\n", false},
+    {"TheGameIsGone", kPreset, "case.lpr", "Error! Bad exe filename, or invalid values!\n", true},
+};
+
+class LoadOrStartFailure : public CommandLine, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(LoadOrStartFailure, GoesToStandardErrorWithStatusOne) {
     useSettings();
-    const struct {
-        const char* what;
-        std::string bytes; // of presets/case.lpr
-        const char* name;
-        std::string err;
-        bool started; // whether the start was tried, which stores the path
-    } cases[] = {
-        {"wrong header", "\"morvane launcher profile\"\r\n\"1.0\"", "case.lpr",
-         "Invalid or corrupted preset file!\n", false},
-        {"version 1.1", "\"Morvane Launcher Profile\"\r\n\"1.1\"", "case", "Invalid version!\n",
-         false},
-        {"ends after line 6", kHead + quotedLines({"m", "1", "1", "x"}), "case.lpr",
-         "Error while loading preset!\n", false},
-        {"not in the list", kPreset, "other", "No preset other in " + presets + "\n", false},
-        {"no such path", kPreset, "/nowhere/case.lpr", "Error while loading preset!\n", false},
-        {"the game is gone", kPreset, "case.lpr", "Error! Bad exe filename, or invalid values!\n",
-         true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeBytes(presets + "/case.lpr", c.bytes);
-        writeBytes(folder + "/exepath.set", c.started ? root / "gone" : game);
-        const auto before = snapshot(root.str());
-        const Outcome o = launch({"--preset", c.name});
-        EXPECT_EQ(o.status, 1);
-        EXPECT_EQ(o.err, c.err);
-        EXPECT_EQ(o.out, "");
-        if (c.started) {
-            // Written again before the start, with the same bytes.
-            EXPECT_EQ(readBytes(folder + "/exepath.set"), root / "gone");
-        } else {
-            EXPECT_EQ(snapshot(root.str()), before);
-        }
+    const Failure& c = GetParam();
+    std::string err = c.err;
+    if (const auto at = err.find("{presets}"); at != std::string::npos) err.replace(at, 9, presets);
+    writeBytes(presets + "/case.lpr", c.bytes);
+    writeBytes(folder + "/exepath.set", c.started ? root / "gone" : game);
+    const auto before = snapshot(root.str());
+    const Outcome o = launch({"--preset", c.preset});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, err);
+    EXPECT_EQ(o.out, "");
+    if (c.started) {
+        // Written again before the start, with the same bytes.
+        EXPECT_EQ(readBytes(folder + "/exepath.set"), root / "gone");
+    } else {
+        EXPECT_EQ(snapshot(root.str()), before);
     }
     EXPECT_TRUE(noGameStarted());
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, LoadOrStartFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, PrintsThePreviewLineAndWritesNothing) {
     const std::string fresh = folder + "/morvane.exe +seta r_fullscreen 1 +vid_restart "

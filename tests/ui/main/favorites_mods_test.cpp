@@ -118,24 +118,6 @@ TEST_F(FavoritesTest, EntryLongerThanTheBoxIsLeftOutAndKeptInTheFile) {
     EXPECT_EQ(items("Combo2"), (QStringList{"first", q(atLimit), "last", "new"}));
 }
 
-TEST_F(FavoritesTest, ClearDeletesTheFileEmptiesTheBoxAndSaysSo) {
-    writeBytes(programDir / "favorites.lst", "\"a\"\r\n\"b\"");
-    open();
-    combo("Combo2")->setEditText("typed");
-    action("clearfav")->trigger();
-    EXPECT_FALSE(exists(programDir / "favorites.lst"));
-    EXPECT_EQ(combo("Combo2")->count(), 0);
-    EXPECT_TRUE(combo("Combo2")->currentText().isEmpty());
-    EXPECT_EQ(prompts.messages(), QStringList{"Favorite server list deleted!"});
-    EXPECT_EQ(prompts.calls[0].title, kTitle);
-    // Without a file, the same: nothing to delete is an empty list.
-    action("clearfav")->trigger();
-    EXPECT_EQ(prompts.messages().size(), 2);
-    window.reset();
-    open();
-    EXPECT_EQ(combo("Combo2")->count(), 0);
-}
-
 TEST_F(FavoritesTest, FolderInTheFilesPlaceSurvivesSaveToFavorites) {
     std::filesystem::create_directory(programDir / "favorites.lst");
     open();

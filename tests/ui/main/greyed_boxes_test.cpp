@@ -5,8 +5,12 @@
 #include "forms/file_list.h"
 #include "forms/text_conversion.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace morvane::test {
 namespace {
@@ -95,6 +99,43 @@ TEST_P(GreyedBoxTest, AddsNothingUntilClickedThenFollowsTheTick) {
     loadPreset();
     EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
     EXPECT_FALSE(shownCommandLine().contains(QLatin1String(row.key)));
+}
+
+// A screen reader's or voice control's "Toggle" does what a click does: the
+// greyed box ticks, then unticks and ticks as a box clicked from greyed does.
+TEST_P(GreyedBoxTest, AccessibleToggleDoesWhatAClickDoes) {
+    const GreyedRow& row = GetParam();
+    QCheckBox* box = check(row.box);
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(access, nullptr);
+    QAccessibleActionInterface* actions = access->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    ASSERT_TRUE(actions->actionNames().contains(toggle));
+    // The box's state after each of three goes from greyed, as the screen
+    // reader and the game's line show it.
+    const auto goes = [&](const std::function<void()>& go) {
+        loadPreset();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 3; ++i) {
+            go();
+            const QAccessible::State state = access->state();
+            seen.push_back(std::to_string(box->checkState()) +
+                           " checked=" + std::to_string(state.checked) +
+                           " mixed=" + std::to_string(state.checkStateMixed) + " " +
+                           shownCommandLine().toStdString());
+        }
+        return seen;
+    };
+    loadPreset();
+    ASSERT_EQ(box->checkState(), Qt::PartiallyChecked);
+    EXPECT_TRUE(access->state().checkStateMixed) << "read as greyed, neither ticked nor not";
+    EXPECT_FALSE(access->state().checked);
+    const auto clicked =
+        goes([box] { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); });
+    ASSERT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(clicked[0].substr(0, 1), "2") << "a click ticks a greyed box";
+    EXPECT_EQ(goes([&] { actions->doAction(toggle); }), clicked);
 }
 
 INSTANTIATE_TEST_SUITE_P(

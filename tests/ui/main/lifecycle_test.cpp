@@ -360,7 +360,9 @@ void emptyFolder(const TempDir& dir) {
 }
 
 // A start whose load stops at a "Cannot read" box, and what the load has read
-// by the time the box is open.
+// by the time the box is open. The session's own test holds every moment;
+// these show that the window measures with its boxes, opens the box the
+// session asks for, and that both of its ways out reach the session.
 struct LoadMoment {
     const char* name;
     const char* unreadable; // the file the box is about
@@ -368,115 +370,99 @@ struct LoadMoment {
         prepare;
     bool exePathRead;
     bool otherSetRead;
+    bool closes; // the window closes, or the session manager asks for the settings
 };
 
 std::string otherSet(const TempDir& game, const TempDir& presets) {
     return "\"1\"\r\n\"" + game.str() + "\"\r\n\"" + presets.str() + "\"";
 }
 
+void PrintTo(const LoadMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
 const LoadMoment kLoadMoments[] = {
-    {"exepath.set too large", "exepath.set",
-     [](const TempDir& d, const TempDir& g, const TempDir& p) {
-         writeBytes(d / "exepath.set", std::string(2'000'000, 'x'));
-         writeBytes(d / "other.set", otherSet(g, p));
-         writeBytes(d / "runner.set", "wine");
-     },
-     false, false},
-    {"exepath.set longer than its box", "exepath.set",
+    {"ExePathLongerThanItsBoxWindowClosed", "exepath.set",
      [](const TempDir& d, const TempDir& g, const TempDir& p) {
          writeBytes(d / "exepath.set", std::string(32768, 'x'));
          writeBytes(d / "other.set", otherSet(g, p));
      },
-     false, false},
-    {"other.set too large", "other.set",
-     [](const TempDir& d, const TempDir&, const TempDir&) {
-         writeBytes(d / "exepath.set", "/games/morvane");
-         writeBytes(d / "other.set", std::string(2'000'000, 'x'));
-         writeBytes(d / "runner.set", "wine");
-     },
-     true, false},
-    {"other.set longer than its box", "other.set",
+     false, false, true},
+    {"OtherSetLongerThanItsBoxSettingsAsked", "other.set",
      [](const TempDir& d, const TempDir&, const TempDir& p) {
          writeBytes(d / "exepath.set", "/games/morvane");
          writeBytes(d / "other.set",
                     "\"1\"\r\n\"/" + std::string(32767, 'g') + "\"\r\n\"" + p.str() + "\"");
      },
-     true, false},
+     true, false, false},
 #ifndef _WIN32
-    {"runner.set a folder", "runner.set",
+    {"RunnerSetAFolderWindowClosed", "runner.set",
      [](const TempDir& d, const TempDir& g, const TempDir& p) {
          writeBytes(d / "exepath.set", "/games/morvane");
          writeBytes(d / "other.set", otherSet(g, p));
          std::filesystem::create_directory(d / "runner.set");
      },
-     true, true},
-    // A first start has written the default path and reads no other.set.
-    {"first start, runner.set a folder", "runner.set",
-     [](const TempDir& d, const TempDir& g, const TempDir& p) {
-         writeBytes(d / "other.set", otherSet(g, p));
-         std::filesystem::create_directory(d / "runner.set");
-     },
-     true, false},
+     true, true, true},
 #endif
 };
+
+class SessionEndingAtAStartupMessage : public LifecycleTest,
+                                       public ::testing::WithParamInterface<LoadMoment> {};
 
 // The window closes (what a signal does) or the session manager asks for
 // the settings (before a logout) while the box is open: a file the load has
 // read is written from the window, one it could not read or has not come to
 // yet stays as it was.
-TEST_F(LifecycleTest, SessionEndingAtAStartupMessageWritesOnlyWhatTheLoadHasRead) {
-    for (const bool closes : {true, false})
-        for (const LoadMoment& moment : kLoadMoments) {
-            SCOPED_TRACE(std::string(moment.name) + (closes ? ", window closed" : ", session"));
-            TempDir game, presets;
-            emptyFolder(programDir);
-            moment.prepare(programDir, game, presets);
-            const auto snapshot = [&] {
-                std::map<std::string, std::string> out;
-                for (const char* f : {"exepath.set", "other.set", "runner.set"})
-                    out[f] = !exists(programDir / f)                         ? "absent"
-                             : std::filesystem::is_directory(programDir / f) ? "folder"
-                                                                             : file(f);
-                return out;
-            };
-            const auto before = snapshot();
-            const std::map<std::string, bool> read = {{"exepath.set", moment.exePathRead},
-                                                      {"other.set", moment.otherSetRead},
-                                                      {"runner.set", false}};
-            std::map<std::string, std::string> after;
-            int boxes = 0;
-            prompts.whileMessageOpen = [&](const QString& text) {
-                if (boxes++ > 0) return;
-                EXPECT_TRUE(text.startsWith("Cannot read " + q(programDir / moment.unreadable)))
-                    << text.toStdString();
-                // Taken away: only the way out can bring a file back, from the window.
-                for (const auto& [f, wasRead] : read)
-                    if (wasRead) std::filesystem::remove(programDir / f);
-                if (closes)
-                    window->close();
-                else
-                    window->saveOnTheWayOut();
-                after = snapshot();
-            };
-            open();
-            prompts.whileMessageOpen = nullptr;
-            for (const auto& [f, wasRead] : read) {
-                SCOPED_TRACE(f);
-                if (wasRead && before.at(f) == "absent")
-                    EXPECT_EQ(after[f], programDir.str() + sep() + "morvane.exe");
-                else
-                    EXPECT_EQ(after[f], before.at(f)) << (wasRead ? "written back" : "kept");
-            }
-            if (closes) {
-                EXPECT_EQ(programEnds, 1);
-                EXPECT_EQ(boxes, 1) << "the load goes no further";
-                EXPECT_EQ(snapshot(), after) << "and writes nothing more";
-            }
-            window.reset();
-            programEnds = 0;
-            prompts.calls.clear();
-        }
+TEST_P(SessionEndingAtAStartupMessage, WritesOnlyWhatTheLoadHasRead) {
+    const LoadMoment& moment = GetParam();
+    const bool closes = moment.closes;
+    TempDir game, presets;
+    moment.prepare(programDir, game, presets);
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> out;
+        for (const char* f : {"exepath.set", "other.set", "runner.set"})
+            out[f] = !exists(programDir / f)                         ? "absent"
+                     : std::filesystem::is_directory(programDir / f) ? "folder"
+                                                                     : file(f);
+        return out;
+    };
+    const auto before = snapshot();
+    const std::map<std::string, bool> read = {{"exepath.set", moment.exePathRead},
+                                              {"other.set", moment.otherSetRead},
+                                              {"runner.set", false}};
+    std::map<std::string, std::string> after;
+    int boxes = 0;
+    prompts.whileMessageOpen = [&](const QString& text) {
+        if (boxes++ > 0) return;
+        EXPECT_TRUE(text.startsWith("Cannot read " + q(programDir / moment.unreadable)))
+            << text.toStdString();
+        // Taken away: only the way out can bring a file back, from the window.
+        for (const auto& [f, wasRead] : read)
+            if (wasRead) std::filesystem::remove(programDir / f);
+        if (closes)
+            window->close();
+        else
+            window->saveOnTheWayOut();
+        after = snapshot();
+    };
+    open();
+    prompts.whileMessageOpen = nullptr;
+    for (const auto& [f, wasRead] : read) {
+        SCOPED_TRACE(f);
+        if (wasRead && before.at(f) == "absent")
+            EXPECT_EQ(after[f], programDir.str() + sep() + "morvane.exe");
+        else
+            EXPECT_EQ(after[f], before.at(f)) << (wasRead ? "written back" : "kept");
+    }
+    if (closes) {
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_EQ(boxes, 1) << "the load goes no further";
+        EXPECT_EQ(snapshot(), after) << "and writes nothing more";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, SessionEndingAtAStartupMessage, ::testing::ValuesIn(kLoadMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the program read ahead when it started is not taken once a message of
 // the load has been open, however long: the lists show the folders as the

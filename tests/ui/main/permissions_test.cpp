@@ -311,6 +311,9 @@ TEST_F(PermissionsTest, SettingsFileOthersMayWriteIsReportedAndKept) {
             EXPECT_EQ(items("Combo2"), QStringList{});
             QTest::keyClicks(combo("Combo2")->lineEdit(), "new");
             press("Command9");
+            EXPECT_EQ(prompts.messages().join('\n').toStdString(), shown.join('\n').toStdString())
+                << "the save goes no further: nothing more said";
+            EXPECT_EQ(items("Combo2"), QStringList{});
             prompts.calls.clear();
             action("clearfav")->trigger();
             EXPECT_EQ(prompts.messages(),

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -189,6 +190,51 @@ TEST(FontConfiguration, LoadsTheFontconfigQtUses) {
 }
 
 #endif
+
+// The real read-ahead, counting the mod listings it handed on and those it
+// had none for, which the load then lists itself.
+class CountedReadAhead final : public SessionReadAhead {
+  public:
+    explicit CountedReadAhead(SessionReadAhead& real) : real_(real) {}
+    FavoritesSnapshot favorites() override { return real_.favorites(); }
+    std::optional<NameList> presets(const std::string& directory) override {
+        return real_.presets(directory);
+    }
+    std::optional<NameList> mods(const std::string& gameDirectory) override {
+        std::optional<NameList> got = real_.mods(gameDirectory);
+        ++(got ? handedOn : missed);
+        return got;
+    }
+    void startMods() override { real_.startMods(); }
+    void whenModsRead(std::function<void()> done) override { real_.whenModsRead(std::move(done)); }
+    int handedOn = 0;
+    int missed = 0;
+
+  private:
+    SessionReadAhead& real_;
+};
+
+// The load gives a game folder stored without its closing separator that
+// separator before it lists it: the read-ahead's listing is of that same
+// folder, taken, and the folder is not listed a second time.
+using ReadAheadTest = WindowTest;
+
+TEST_F(ReadAheadTest, ModListingIsTakenForAGameFolderStoredWithoutItsSeparator) {
+    TempDir game;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
+    StartupReadAhead readAhead(programDir.str());
+    CountedReadAhead counted(readAhead);
+    open(false);
+    window->setReadAhead(&counted);
+    window->load();
+    EXPECT_EQ(text("Text5")->text(), q(game.str()) + nativeSep());
+    EXPECT_EQ(items("Combo1"), QStringList{"mymod"});
+    EXPECT_EQ(counted.handedOn, 1);
+    EXPECT_EQ(counted.missed, 0) << "listed again by the load";
+    window.reset();
+}
 
 } // namespace
 } // namespace morvane::test

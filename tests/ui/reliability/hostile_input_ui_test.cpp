@@ -29,86 +29,112 @@ V nineWith(std::size_t index, std::string value) {
 const QString kBadHeader = QStringLiteral("Invalid or corrupted preset file!");
 const QString kFailed = QStringLiteral("Error while loading preset!");
 
-TEST_F(HostileWindowTest, HostilePresetsLoadOrGiveTheirMessage) {
-#ifdef _WIN32
-#endif
-    const struct {
-        const char* what;
-        std::string bytes;
-        QString message; // empty: loaded without a message
-        std::function<void()> check;
-    } rows[] = {
-        {"a 100 MB preset file", presetWith(nineWith(3, std::string(100u << 20, 'a'))), kFailed,
-         [this] {
-             // Past its cap the file is refused whole, before any value.
-             EXPECT_EQ(text("Text2")->text(), "");
-             EXPECT_EQ(combo("Combo1")->currentText(), "");
-         }},
-        {"binary garbage", garbage(1 << 20, 3), kBadHeader,
-         [this] { EXPECT_EQ(text("Text2")->text(), ""); }},
-        {"NUL bytes in the header", std::string("\"Morvane\0Launcher Profile\"\r\n\"1.0\"", 34),
-         kBadHeader, [] {}},
-        {"NUL bytes in a value",
-         presetWith(nineWith(3, std::string("+a\0b", 4))),
-         {},
-         [this] { EXPECT_EQ(text("Text2")->text(), QString::fromLatin1("+a\0b", 4)); }},
-        {"a quote never closed", "\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"my mod\r\n1\r\n0",
-         kFailed,
-         [this] {
-             EXPECT_TRUE(combo("Combo1")->currentText().startsWith("my mod"));
-             EXPECT_EQ(check("Check1")->checkState(), Qt::Unchecked) << "not read";
-         }},
-        {"CR without LF",
-         presetWith(kNine, "\r"),
-         {},
-         [this] {
-             EXPECT_EQ(check("Check1")->checkState(), Qt::Checked);
-             EXPECT_EQ(combo("Combo2")->currentText(), "srv");
-         }},
-        {"LF without CR",
-         presetWith(kNine, "\n"),
-         {},
-         [this] {
-             EXPECT_EQ(check("Check2")->checkState(), Qt::Unchecked);
-             EXPECT_EQ(text("Text2")->text(), "+exec a.cfg");
-         }},
-        {"a line of a million characters", presetWith(nineWith(0, std::string(1000000, 'M'))),
-         kFailed,
-         [this] {
-             EXPECT_EQ(combo("Combo1")->currentText(), "");
-             EXPECT_EQ(check("Check1")->checkState(), Qt::Unchecked) << "not read";
-         }},
-        {"invalid UTF-8",
-         presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")),
-         {},
-         [this] { EXPECT_EQ(toLocal(text("Text2")->text()), "\xc3\x28 \xff \xed\xa0\x80"); }},
-    };
+class HostilePresetTest;
+
+struct HostilePreset {
+    const char* name;
+    const char* what;
+    std::string (*bytes)(); // made when the row runs: some are large
+    QString message;        // empty: loaded without a message
+    void (*check)(const HostilePresetTest& t);
+};
+
+class HostilePresetTest : public WindowTest, public ::testing::WithParamInterface<HostilePreset> {
+  public:
+    using WindowTest::check;
+    using WindowTest::combo;
+    using WindowTest::text;
+};
+
+void PrintTo(const HostilePreset& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const HostilePreset kHostilePresets[] = {
+    {"A100MbPresetFile", "a 100 MB preset file",
+     [] { return presetWith(nineWith(3, std::string(100u << 20, 'a'))); }, kFailed,
+     [](const HostilePresetTest& t) {
+         // Past its cap the file is refused whole, before any value.
+         EXPECT_EQ(t.text("Text2")->text(), "");
+         EXPECT_EQ(t.combo("Combo1")->currentText(), "");
+     }},
+    {"BinaryGarbage", "binary garbage", [] { return garbage(1 << 20, 3); }, kBadHeader,
+     [](const HostilePresetTest& t) { EXPECT_EQ(t.text("Text2")->text(), ""); }},
+    {"NulBytesInTheHeader", "NUL bytes in the header",
+     [] { return std::string("\"Morvane\0Launcher Profile\"\r\n\"1.0\"", 34); }, kBadHeader,
+     [](const HostilePresetTest&) {}},
+    {"NulBytesInAValue",
+     "NUL bytes in a value",
+     [] { return presetWith(nineWith(3, std::string("+a\0b", 4))); },
+     {},
+     [](const HostilePresetTest& t) {
+         EXPECT_EQ(t.text("Text2")->text(), QString::fromLatin1("+a\0b", 4));
+     }},
+    {"AQuoteNeverClosed", "a quote never closed",
+     [] { return std::string("\"Morvane Launcher Profile\"\r\n\"1.0\"\r\n\"my mod\r\n1\r\n0"); },
+     kFailed,
+     [](const HostilePresetTest& t) {
+         EXPECT_TRUE(t.combo("Combo1")->currentText().startsWith("my mod"));
+         EXPECT_EQ(t.check("Check1")->checkState(), Qt::Unchecked) << "not read";
+     }},
+    {"CrWithoutLf",
+     "CR without LF",
+     [] { return presetWith(kNine, "\r"); },
+     {},
+     [](const HostilePresetTest& t) {
+         EXPECT_EQ(t.check("Check1")->checkState(), Qt::Checked);
+         EXPECT_EQ(t.combo("Combo2")->currentText(), "srv");
+     }},
+    {"LfWithoutCr",
+     "LF without CR",
+     [] { return presetWith(kNine, "\n"); },
+     {},
+     [](const HostilePresetTest& t) {
+         EXPECT_EQ(t.check("Check2")->checkState(), Qt::Unchecked);
+         EXPECT_EQ(t.text("Text2")->text(), "+exec a.cfg");
+     }},
+    {"ALineOfAMillionCharacters", "a line of a million characters",
+     [] { return presetWith(nineWith(0, std::string(1000000, 'M'))); }, kFailed,
+     [](const HostilePresetTest& t) {
+         EXPECT_EQ(t.combo("Combo1")->currentText(), "");
+         EXPECT_EQ(t.check("Check1")->checkState(), Qt::Unchecked) << "not read";
+     }},
+    {"InvalidUtf8",
+     "invalid UTF-8",
+     [] { return presetWith(nineWith(3, "\xc3\x28 \xff \xed\xa0\x80")); },
+     {},
+     [](const HostilePresetTest& t) {
+         EXPECT_EQ(toLocal(t.text("Text2")->text()), "\xc3\x28 \xff \xed\xa0\x80");
+     }},
+};
+
+TEST_P(HostilePresetTest, LoadsOrGivesItsMessage) {
+    const HostilePreset& row = GetParam();
     open();
     auto* list = get<FileList>("File1");
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        HangGuard guard(row.what, 60);
-        writeBytes(programDir / "hostile.lpr", row.bytes);
-        press("Command5");
-        const int found = list->row(QStringLiteral("hostile.lpr"));
-        ASSERT_GE(found, 0);
-        list->setCurrentIndex(list->model()->index(found, 0));
-        press("Command2"); // reset the options to the window's start values
-        check("Check1")->setCheckState(Qt::Unchecked);
-        check("Check2")->setCheckState(Qt::Checked);
-        combo("Combo1")->setEditText({});
-        text("Text2")->clear();
-        combo("Combo2")->setEditText({});
-        prompts.calls.clear();
+    HangGuard guard(row.what, 60);
+    writeBytes(programDir / "hostile.lpr", row.bytes());
+    press("Command5");
+    const int found = list->row(QStringLiteral("hostile.lpr"));
+    ASSERT_GE(found, 0);
+    list->setCurrentIndex(list->model()->index(found, 0));
+    press("Command2"); // reset the options to the window's start values
+    check("Check1")->setCheckState(Qt::Unchecked);
+    check("Check2")->setCheckState(Qt::Checked);
+    combo("Combo1")->setEditText({});
+    text("Text2")->clear();
+    combo("Combo2")->setEditText({});
+    prompts.calls.clear();
 
-        const auto before = snapshot(programDir.path());
-        press("Command2");
-        EXPECT_EQ(prompts.messages(),
-                  row.message.isEmpty() ? QStringList{} : QStringList{row.message});
-        row.check();
-        EXPECT_EQ(snapshot(programDir.path()), before) << "loading changed a file";
-    }
+    const auto before = snapshot(programDir.path());
+    press("Command2");
+    EXPECT_EQ(prompts.messages(), row.message.isEmpty() ? QStringList{} : QStringList{row.message});
+    row.check(*this);
+    EXPECT_EQ(snapshot(programDir.path()), before) << "loading changed a file";
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileWindowTest, HostilePresetTest, ::testing::ValuesIn(kHostilePresets),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileWindowTest, MillionFavouritesFillTheListAndTakeOneMore) {
     V entries;
@@ -188,40 +214,51 @@ TEST_F(HostileWindowTest, ModScanThroughLoopsAndShellCharacters) {
     EXPECT_FALSE(exists("M"));
 }
 
-TEST_F(HostileWindowTest, PresetNamesWithBlanksQuotesAndShellCharacters) {
+struct HostileName {
+    const char* name;
+    std::string preset;
+    bool saved;
+};
+
+void PrintTo(const HostileName& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const HostileName kHostileNames[] = {
+    {"ShellCharacters", "it's a $(touch M) ; & `x` preset", true},
+    {"BlanksAround", "  blanks  around  ", true},
+    {"Quotes", "a \"quoted\" name", false},
+    {"AnAsterisk", "a*b", false},
+    {"APipe", "x | rm -rf y", false},
+    {"AsLongAsAFileNameCanBe", std::string(251, 'n'), true}, // with ".lpr"
+    {"ClimbingOut", "../up", false},
+    // Dot names are hidden from the list: never to be loaded or deleted.
+    {"ADotName", ".x", false},
+    {"Dot", ".", false},
+    {"DotDot", "..", false},
+};
+
+class HostilePresetName : public WindowTest, public ::testing::WithParamInterface<HostileName> {};
+
+TEST_P(HostilePresetName, IsSavedOrRefusedAsItsFileNameAllows) {
+    const HostileName& row = GetParam();
     open();
-    const struct {
-        std::string name;
-        bool saved;
-    } rows[] = {
-        {"it's a $(touch M) ; & `x` preset", true},
-        {"  blanks  around  ", true},
-        {"a \"quoted\" name", false},
-        {"a*b", false},
-        {"x | rm -rf y", false},
-        {std::string(251, 'n'), true}, // as long as a file name can be, with ".lpr"
-        {"../up", false},
-        // Dot names are hidden from the list: never to be loaded or deleted.
-        {".x", false},
-        {".", false},
-        {"..", false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        prompts.calls.clear();
-        prompts.inputAnswers.push_back(q(row.name));
-        get<QAbstractButton>("Command3")->click();
-        const std::string path = programDir / (row.name + ".lpr");
-        EXPECT_EQ(exists(path), row.saved);
-        EXPECT_EQ(prompts.messages(),
-                  row.saved ? QStringList{} : QStringList{"Error while saving preset!"});
-        if (row.saved) {
-            EXPECT_TRUE(items("File1").contains(q(row.name) + ".lpr"));
-        }
+    prompts.calls.clear();
+    prompts.inputAnswers.push_back(q(row.preset));
+    get<QAbstractButton>("Command3")->click();
+    const std::string path = programDir / (row.preset + ".lpr");
+    EXPECT_EQ(exists(path), row.saved);
+    EXPECT_EQ(prompts.messages(),
+              row.saved ? QStringList{} : QStringList{"Error while saving preset!"});
+    if (row.saved) {
+        EXPECT_TRUE(items("File1").contains(q(row.preset) + ".lpr"));
     }
     EXPECT_FALSE(exists("M"));
     EXPECT_FALSE(exists(programDir / "M"));
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileWindowTest, HostilePresetName, ::testing::ValuesIn(kHostileNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostileWindowTest, PipesInTheFilesPlacesDoNotStallTheWindow) {
     writeBytes(programDir / "exepath.set", "/games/morvane");
