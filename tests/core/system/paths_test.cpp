@@ -2,8 +2,8 @@
 // never normalised, and a double-byte character is never taken apart.
 #include "system/paths.h"
 
-#include "fixtures/test_support.h"
 #include "fixtures/name_list_support.h"
+#include "fixtures/test_support.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
 #include "storage/settings_location.h"
