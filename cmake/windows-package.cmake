@@ -1,24 +1,13 @@
-# The launcher's Windows folder: the program, its console companion, the
-# readme and licence, the Qt and compiler runtime DLLs and the two plugins it needs
-# (platforms/qwindows.dll, styles/qwindowsvistastyle.dll), nothing else. The
-# same files are copied beside the programs at build time, so that they and
-# the tests start from the build folder (under wine too); the tests also get
-# Qt's test library and the offscreen platform, which the zip leaves out.
+# The launcher's Windows folder: the program and its console companion (from
+# src/), the readme and licence, the Qt and compiler runtime DLLs and the two
+# plugins it needs (platforms/qwindows.dll, styles/qwindowsvistastyle.dll),
+# nothing else. The DLLs and plugins are also copied beside the programs at
+# build time, so that they and the tests start from the build folder (under
+# wine too); the tests also get Qt's test library and the offscreen platform,
+# which the zip leaves out.
 
 # Set by the windows presets: the programs share the C++ runtime of Qt's DLLs.
 option(MORVANE_SHARED_RUNTIME "Link the C++ runtime as DLLs (a build against Qt's DLLs)" OFF)
-
-# morvane-launcher.com: cmd finds it before morvane-launcher.exe, waits for it
-# and gets the exit code.
-add_executable(morvane-launcher-console ${PROJECT_SOURCE_DIR}/src/console/console_companion.cpp)
-set_target_properties(morvane-launcher-console PROPERTIES OUTPUT_NAME morvane-launcher SUFFIX .com)
-target_include_directories(morvane-launcher-console PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(morvane-launcher-console PRIVATE morvane_core shell32)
-if(MINGW)
-  # It needs no DLL of its own, so it runs wherever it is copied.
-  target_link_options(morvane-launcher-console PRIVATE -static)
-endif()
-add_dependencies(morvane-launcher morvane-launcher-console)
 
 # Qt's imported targets, its plugins among them, are seen only in the folder
 # that found them.
@@ -58,7 +47,6 @@ endif()
 add_custom_target(morvane_windows_runtime ${copies} VERBATIM)
 add_dependencies(morvane-launcher morvane_windows_runtime)
 
-install(TARGETS morvane-launcher-console RUNTIME DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${morvane_windows_dlls} DESTINATION . COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${morvane_platform} DESTINATION platforms COMPONENT portable EXCLUDE_FROM_ALL)
 install(FILES ${morvane_style} DESTINATION styles COMPONENT portable EXCLUDE_FROM_ALL)
