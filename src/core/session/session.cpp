@@ -627,7 +627,8 @@ void Session::scanMods(bool quiet) {
 }
 
 bool Session::prepareScan() {
-    mod_ = {};
+    // A scan starts from an empty mod box and list.
+    if (!mod_.spelled || !mod_.bytes.empty()) setWhole(SessionText::Mod, {});
     view_.showMods({});
     // The ui scans a folder the code page cannot spell itself: its message
     // names the folder as typed.
@@ -647,7 +648,7 @@ void Session::listMods(const std::string& game, bool quiet, SessionReadAhead* re
     std::optional<NameList> ahead = readAhead ? readAhead->mods(game) : std::nullopt;
     NameList mods = ahead ? std::move(*ahead) : findMods(game);
     const std::size_t found = mods.size();
-    mod_ = {};
+    // The list only: a listing left for later finds the box as the player left it.
     view_.showMods(std::move(mods));
     if (!quiet) tell(SessionMessage::ModsFound, {std::to_string(found), game});
 }

@@ -70,7 +70,8 @@ class SessionView {
     // leaves the server box empty.
     virtual void showFavorites(NameList) {}
     virtual void addFavorite(std::optional<std::string_view>) {}
-    // The mod list; it leaves the mod box empty.
+    // The mod list. The mod box keeps its text: a scan empties it first
+    // through showText.
     virtual void showMods(NameList) {}
 };
 
@@ -95,8 +96,9 @@ class SessionReadAhead {
 };
 
 // When the load's own mod scan lists the game directory: at once, or when
-// finishLoadScan is called (once the window shows, or before anything reads
-// the mod box). Its message, if any, comes with the load either way.
+// finishLoadScan is called (once the window shows, or when the list itself
+// is wanted first). Either way it fills the list only and leaves the mod box
+// as it is; its message, if any, comes with the load.
 enum class ModListing { Now, Later };
 
 // One run of the launcher: the launch options and settings it holds, the

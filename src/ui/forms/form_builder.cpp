@@ -3,6 +3,7 @@
 #include "forms/caption_frame.h"
 #include "forms/clickable_label.h"
 #include "forms/directory_list.h"
+#include "forms/entries.h"
 #include "forms/file_list.h"
 #include "forms/fonts.h"
 #include "forms/picture_button.h"
@@ -50,7 +51,7 @@ QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
     case ControlKind::BoldButton:
         return new QPushButton(caption, parent);
     case ControlKind::Combo: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new EntryBox(parent);
         combo->setEditable(true);
         // Items stay in the order added; typing never adds one.
         combo->setInsertPolicy(QComboBox::NoInsert);

@@ -17,7 +17,7 @@ enum class ControlKind {
     TextBox,       // QLineEdit holding one value
     Button,        // QPushButton
     BoldButton,    // QPushButton with a bold caption
-    Combo,         // editable QComboBox holding one value
+    Combo,         // editable EntryBox holding one value
     DropDown,      // QComboBox to pick from
     Check,         // QCheckBox
     FileList,      // the preset list

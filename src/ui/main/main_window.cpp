@@ -119,8 +119,8 @@ void MainWindow::buildControls() {
     maxFpsBox_ = form.get<QLineEdit>("Text3");
     gameDirectoryBox_ = form.get<QLineEdit>("Text5");
     commandLineView_ = form.get<QPlainTextEdit>("Text4");
-    modBox_ = form.get<QComboBox>("Combo1");
-    serverBox_ = form.get<QComboBox>("Combo2");
+    modBox_ = form.get<EntryBox>("Combo1");
+    serverBox_ = form.get<EntryBox>("Combo2");
     consoleCheck_ = form.get<QCheckBox>("Check1");
     fullscreenCheck_ = form.get<QCheckBox>("Check2");
     cheatsCheck_ = form.get<QCheckBox>("Check3");
@@ -168,6 +168,8 @@ void MainWindow::buildControls() {
     // Typed text is taken as it stands: no inline completion, and no match
     // that changes its case when the box loses the focus (Qt's default
     // completer does both). An entry comes only from the list itself.
+    // The list the load left for later comes first when the player wants it early.
+    modBox_->whenListWanted([this] { session_.finishLoadScan(); });
     for (QComboBox* combo : {modBox_, serverBox_}) {
         usePlainEntries(combo);
         combo->setCompleter(nullptr);
@@ -232,9 +234,6 @@ void MainWindow::followControls() {
     follow(additionalBox_, SessionText::Additional);
     follow(maxFpsBox_, SessionText::MaxFps);
     follow(serverBox_->lineEdit(), SessionText::Server);
-    for (QObject* part :
-         {static_cast<QObject*>(modBox_), static_cast<QObject*>(modBox_->lineEdit())})
-        part->installEventFilter(this);
     const std::pair<QCheckBox*, SessionCheck> checks[] = {
         {consoleCheck_, SessionCheck::EnableConsole},
         {fullscreenCheck_, SessionCheck::Fullscreen},
@@ -269,7 +268,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::readModListMeanwhile() {
     session_.whenLoadScanReady([this] {
-        QMetaObject::invokeMethod(this, &MainWindow::finishModList, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::fillModList, Qt::QueuedConnection);
     });
 }
 
@@ -357,8 +356,6 @@ void MainWindow::addFavorite(std::optional<std::string_view> entry) {
 void MainWindow::showMods(NameList mods) {
     const Showing showing(showing_);
     setEntries(modBox_, std::move(mods));
-    modBox_->setCurrentIndex(-1);
-    modBox_->clearEditText();
 }
 
 // ---- launch options and the command line ----
@@ -370,17 +367,14 @@ void MainWindow::followMaxFpsBox() {
 }
 
 void MainWindow::runGame() {
-    finishModList();
     if (session_.startGame() && session_.closeAfterStart()) quit();
 }
 
 bool MainWindow::startGame() {
-    finishModList();
     return session_.startGame();
 }
 
 std::optional<QString> MainWindow::previewLine() {
-    finishModList();
     const std::optional<std::string> line = session_.previewLine();
     if (!line) return std::nullopt;
     return fromLocal(*line);
@@ -397,7 +391,6 @@ void MainWindow::chooseRunner() {
 }
 
 void MainWindow::showCommandLine() {
-    finishModList();
     const std::optional<QString> shown = previewLine();
     if (!shown) {
         tell({SessionMessage::BadStart, {}});
@@ -451,30 +444,8 @@ void MainWindow::load(ModListing listing) {
     showPathStarts();
 }
 
-void MainWindow::finishModList() {
-    if (session_.loadScanPending()) session_.finishLoadScan();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Whatever reaches the mod box first (the focus, a key, a click that
-    // opens its list, the wheel) finds its list filled, so that a late fill
-    // never clears what the player typed.
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
-        finishModList();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+void MainWindow::fillModList() {
+    session_.finishLoadScan();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -513,7 +484,6 @@ void MainWindow::clearFavoriteList() {
 // ---- mods, game directory and executable ----
 
 void MainWindow::scanMods() {
-    finishModList();
     if (session_.text(SessionText::GameDirectory)) {
         session_.scanMods(false);
         return;
@@ -558,7 +528,6 @@ void MainWindow::chooseGameDirectory() {
 // ---- presets ----
 
 void MainWindow::savePreset() {
-    finishModList();
     // The values as they are when Save is pressed; text the code page
     // cannot spell fails the save as any write that fails.
     const std::optional<std::string> text = session_.presetText();
@@ -572,7 +541,6 @@ void MainWindow::savePreset() {
 }
 
 void MainWindow::loadSelectedPreset() {
-    finishModList();
     // The list's names are the system's own bytes and convert.
     if (const auto name = localText(presetList_->selectedName()))
         session_.applyPreset(joinPath(session_.presetDirectory(), *name));

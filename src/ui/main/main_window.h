@@ -12,7 +12,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +19,7 @@ class QPlainTextEdit;
 namespace morvane {
 
 class AboutWindow;
+class EntryBox;
 class FileList;
 class GameDirectoryWindow;
 class Prompts;
@@ -58,7 +58,8 @@ class MainWindow : public QMainWindow, private SessionView {
 
     // The load sequence: runs once, to its end, before the window is first
     // shown. With ModListing::Later the mod list is filled once the window
-    // shows, or before anything reads or sets the mod box if that comes first.
+    // shows, or when the mod box's list is wanted first; either way the
+    // box's text stays as it is.
     void load(ModListing listing = ModListing::Now);
 
     // What "Run game!" does up to the start, without closing afterwards.
@@ -107,7 +108,6 @@ class MainWindow : public QMainWindow, private SessionView {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // How the session reaches the window.
@@ -130,8 +130,8 @@ class MainWindow : public QMainWindow, private SessionView {
     void followControls();
     void message(const QString& text);
     void showPathStarts();
-    // Fills the mod list the load left for later, before the mod box is read or set.
-    void finishModList();
+    // Fills the mod list the load left for later.
+    void fillModList();
     // The mod list the load left for later is read once the window is
     // painted, and filled when read; nothing waits for it meanwhile.
     void readModListMeanwhile();
@@ -155,8 +155,8 @@ class MainWindow : public QMainWindow, private SessionView {
     QLineEdit* maxFpsBox_ = nullptr;
     QLineEdit* gameDirectoryBox_ = nullptr;
     QPlainTextEdit* commandLineView_ = nullptr;
-    QComboBox* modBox_ = nullptr;
-    QComboBox* serverBox_ = nullptr;
+    EntryBox* modBox_ = nullptr;
+    EntryBox* serverBox_ = nullptr;
     QCheckBox* consoleCheck_ = nullptr;
     QCheckBox* fullscreenCheck_ = nullptr;
     QCheckBox* cheatsCheck_ = nullptr;

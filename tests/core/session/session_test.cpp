@@ -718,6 +718,22 @@ TEST_F(SessionTest, AListingLeftForLaterListsTheFolderTheLoadFound) {
     EXPECT_FALSE(session->loadScanPending());
 }
 
+// The listing left for later brings the list and nothing else: a mod set
+// before it stays, and is the one the game would get.
+TEST_F(SessionTest, AListingLeftForLaterKeepsTheModSetBeforeIt) {
+    TempDir game;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    open().load(ModListing::Later);
+    session->setText(SessionText::Mod, "mine");
+    view.events.clear();
+    EXPECT_TRUE(session->finishLoadScan());
+    EXPECT_EQ(view.events, std::vector<std::string>{"mods 1"});
+    EXPECT_EQ(session->text(SessionText::Mod), "mine");
+    EXPECT_NE(session->previewLine().value_or("").find(" +set fs_game mine "), std::string::npos);
+}
+
 // ---- the read-ahead ----
 
 class CountingReadAhead : public SessionReadAhead {
