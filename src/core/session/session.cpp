@@ -5,6 +5,7 @@
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
+#include "presets/preset_shortcut.h"
 #include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
@@ -24,6 +25,12 @@ namespace {
 FileError noBytes() {
     return FileError("text the code page cannot spell", false);
 }
+
+// Whether the mod scan gives a game directory of `shownLength` characters its
+// closing separator: not an empty one, nor one that has it, nor a full box.
+bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator) {
+    return shownLength > 0 && !endsWithSeparator && shownLength < kTextBoxLength;
+}
 } // namespace
 
 bool isPresetPath(std::string_view name) {
@@ -34,10 +41,6 @@ bool isPresetPath(std::string_view name) {
 #else
     return false;
 #endif
-}
-
-bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator) {
-    return shownLength > 0 && !endsWithSeparator && shownLength < kTextBoxLength;
 }
 
 Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
@@ -402,6 +405,30 @@ void Session::refreshPresets() {
     showPresetsAt(presetDirectory_, listPresets(presetDirectory_).value_or(NameList()));
 }
 
+void Session::deletePreset(const std::optional<std::string>& name) {
+    try {
+        if (name) deleteFile(joinPath(presetDirectory_, *name));
+    } catch (const FileError&) {
+        // The list is read again below, so a file that stayed is still shown.
+    }
+    refreshPresets();
+}
+
+std::optional<std::string>
+Session::createPresetShortcut(const std::optional<std::string>& name,
+                              const std::optional<std::string>& launcher) {
+    const std::optional<std::string> folder = presetShortcutFolder();
+    if (!name || !folder || !launcher || launcher->empty()) return std::nullopt;
+    // A shortcut to a launcher that is gone (removed since it started)
+    // would start nothing.
+    if (checkProgramFile(*launcher) != ProgramCheck::Executable) return std::nullopt;
+    try {
+        return morvane::createPresetShortcut(*folder, *launcher, *name);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
 void Session::showDefaultPresets() {
     const std::string home = settingsDir_ + kSeparator;
     // A per-user folder that could not be made yet is still where presets go.
@@ -623,15 +650,29 @@ void Session::clearFavoriteList() {
 void Session::scanMods(bool quiet) {
     // A scan of its own replaces what the load left to list.
     if (loadScan_) takeLoadScan();
-    if (prepareScan()) listMods(gameDirectory_.bytes, quiet, nullptr);
+    if (!gameDirectory_.spelled)
+        scanUnspelledFolder(quiet);
+    else if (prepareScan())
+        listMods(gameDirectory_.bytes, quiet, nullptr);
+}
+
+void Session::clearMods() {
+    if (!mod_.spelled || !mod_.bytes.empty()) setWhole(SessionText::Mod, {});
+    view_.showMods({});
+}
+
+void Session::scanUnspelledFolder(bool quiet) {
+    clearMods();
+    // The box takes its closing separator as typed; other.set keeps what it held.
+    const SessionView::Typed typed = view_.typed(SessionText::GameDirectory);
+    if (takesClosingSeparator(typed.shownLength, typed.endsWithSeparator))
+        view_.addSeparatorAsTyped(SessionText::GameDirectory);
+    if (!quiet) view_.tell({SessionMessage::ModsFound, {"0"}, SessionText::GameDirectory});
 }
 
 bool Session::prepareScan() {
-    // A scan starts from an empty mod box and list.
-    if (!mod_.spelled || !mod_.bytes.empty()) setWhole(SessionText::Mod, {});
-    view_.showMods({});
-    // The ui scans a folder the code page cannot spell itself: its message
-    // names the folder as typed.
+    clearMods();
+    // Only the player's own scan meets a folder the code page cannot spell.
     if (!gameDirectory_.spelled) return false;
     const std::string& game = gameDirectory_.bytes;
     if (takesClosingSeparator(view_.shownLength(game), endsWithSeparator(game)) &&

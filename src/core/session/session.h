@@ -42,6 +42,9 @@ enum class SessionMessage {
 struct SessionNote {
     SessionMessage message;
     std::vector<std::string> args; // the system's bytes
+    // A box's text the code page cannot spell, as the view holds it: the
+    // argument after `args`, which the session has no bytes for.
+    std::optional<SessionText> typed = std::nullopt;
 };
 
 enum class SessionQuestion { Quit };
@@ -58,6 +61,15 @@ class SessionView {
     virtual std::size_t shownLength(std::string_view text) const = 0;
     // Whether the preset list shows a file of that name.
     virtual bool listsPreset(std::string_view name) const = 0;
+    // A box's text the code page cannot spell, which the session holds no
+    // bytes of: the characters it shows and whether it ends with a
+    // separator, and a closing separator put at its end as typed.
+    struct Typed {
+        std::size_t shownLength = 0;
+        bool endsWithSeparator = false;
+    };
+    virtual Typed typed(SessionText) const { return {}; }
+    virtual void addSeparatorAsTyped(SessionText) {}
 
     // What the session changed itself, for the controls to show. A change
     // the ui writes into the session does not come back here.
@@ -179,6 +191,14 @@ class Session {
     // Lists the preset directory again as it is now; an empty list when it
     // cannot be listed.
     void refreshPresets();
+    // Deletes the listed preset `name`, when given, and lists the folder
+    // again: a file that could not be deleted is still listed.
+    void deletePreset(const std::optional<std::string>& name);
+    // Makes the shortcut that starts `launcher` with the listed preset
+    // `name` and gives its path; nothing when none was made (no place for
+    // shortcuts, a launcher that is gone, a name or path without bytes).
+    std::optional<std::string> createPresetShortcut(const std::optional<std::string>& name,
+                                                    const std::optional<std::string>& launcher);
 
     // ---- game start ----
     // The line "Show command line" shows; nothing when a text has no bytes.
@@ -191,6 +211,8 @@ class Session {
     void clearFavoriteList();
     // Lists the mods of the game directory, first giving it its closing
     // separator (and writing other.set); a quiet scan has no result message.
+    // A folder the code page cannot spell is one the scan cannot open: it
+    // finds nothing there, and says so with the folder as typed.
     void scanMods(bool quiet);
 
     // ---- the way out ----
@@ -217,6 +239,9 @@ class Session {
     bool readSettings(Start start);
     // The scan up to its listing: false when it ended there (no folder).
     bool prepareScan();
+    // The mod box and its list emptied, as every scan starts.
+    void clearMods();
+    void scanUnspelledFolder(bool quiet);
     // The mods of `gameDirectory`, from `readAhead` when it read that folder.
     void listMods(const std::string& gameDirectory, bool quiet, SessionReadAhead* readAhead);
     void readExePathSetting();
@@ -281,10 +306,6 @@ class Session {
     // the runner was cleared. Without one, no runner writes none.
     bool runnerFileFound_ = false;
 };
-
-// Whether the mod scan gives a game directory of `shownLength` characters its
-// closing separator: not an empty one, nor one that has it, nor a full box.
-bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator);
 
 // Whether a preset name given on a command line is a path rather than a
 // name of the list: it holds a separator.

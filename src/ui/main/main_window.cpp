@@ -12,13 +12,10 @@
 #include "info/project_info.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
-#include "launch/process_start.h"
 #include "main/main_window_layout.h"
 #include "main/session_texts.h"
 #include "presets/preset_file.h"
-#include "presets/preset_shortcut.h"
 #include "storage/settings_location.h"
-#include "storage/text_file.h"
 #include "system/paths.h"
 #include "system/program_dir.h"
 
@@ -81,7 +78,7 @@ MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& 
       openUrl_([](const QString&) { return false; }),
       endProgram_([] { QCoreApplication::exit(0); }),
       session_(toLocal(programDir_), toLocal(settingsDir), *this) {
-    if (const auto path = programPath()) launcherPath_ = fromLocal(*path);
+    launcherPath_ = programPath();
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
     setWindowTitle(programTitle());
@@ -279,7 +276,9 @@ void MainWindow::message(const QString& text) {
 // ---- what the session shows ----
 
 void MainWindow::tell(const SessionNote& note) {
-    prompts_.message(this, sessionText(note), programTitle(), sessionIcon(note.message));
+    const QLineEdit* typedBox = note.typed ? boxOf(*note.typed) : nullptr;
+    prompts_.message(this, sessionText(note, typedBox ? typedBox->text() : QString()),
+                     programTitle(), sessionIcon(note.message));
 }
 
 bool MainWindow::ask(SessionQuestion question) {
@@ -294,32 +293,41 @@ bool MainWindow::listsPreset(std::string_view name) const {
     return presetList_->row(fromLocal(name)) >= 0;
 }
 
-void MainWindow::showText(SessionText field, const std::string& text) {
-    const Showing showing(showing_);
-    const QString shown = fromLocal(text);
+QLineEdit* MainWindow::boxOf(SessionText field) const {
     switch (field) {
     case SessionText::ExePath:
-        pathBox_->setText(shown);
-        break;
+        return pathBox_;
     case SessionText::GameDirectory:
-        gameDirectoryBox_->setText(shown);
-        break;
+        return gameDirectoryBox_;
     case SessionText::Mod:
-        modBox_->setEditText(shown);
-        break;
+        return modBox_->lineEdit();
     case SessionText::Additional:
-        additionalBox_->setText(shown);
-        break;
+        return additionalBox_;
     case SessionText::MaxFps:
-        maxFpsBox_->setText(shown);
-        break;
+        return maxFpsBox_;
     case SessionText::Server:
-        serverBox_->setEditText(shown);
-        break;
+        return serverBox_->lineEdit();
     case SessionText::Runner:
         // No box: the input box of "Start game through..." reads the session.
         break;
     }
+    return nullptr;
+}
+
+void MainWindow::showText(SessionText field, const std::string& text) {
+    const Showing showing(showing_);
+    if (QLineEdit* box = boxOf(field)) box->setText(fromLocal(text));
+}
+
+SessionView::Typed MainWindow::typed(SessionText field) const {
+    const QLineEdit* box = boxOf(field);
+    if (!box) return {};
+    return {static_cast<std::size_t>(box->text().size()), box->text().endsWith(sep())};
+}
+
+void MainWindow::addSeparatorAsTyped(SessionText field) {
+    const Showing showing(showing_);
+    if (QLineEdit* box = boxOf(field)) box->setText(box->text() + sep());
 }
 
 void MainWindow::showCheck(SessionCheck field, CheckState value) {
@@ -484,19 +492,7 @@ void MainWindow::clearFavoriteList() {
 // ---- mods, game directory and executable ----
 
 void MainWindow::scanMods() {
-    if (session_.text(SessionText::GameDirectory)) {
-        session_.scanMods(false);
-        return;
-    }
-    // A folder the code page cannot spell is one the scan cannot open: it
-    // finds nothing there, and says so with the folder as typed.
-    modBox_->clear();
-    modBox_->clearEditText();
-    const QString typed = gameDirectoryBox_->text();
-    // other.set keeps what it held.
-    if (takesClosingSeparator(static_cast<std::size_t>(typed.size()), typed.endsWith(sep())))
-        gameDirectoryBox_->setText(typed + sep());
-    message(sessionText(SessionMessage::ModsFound, QString::number(0), gameDirectoryBox_->text()));
+    session_.scanMods(false);
 }
 
 void MainWindow::chooseExecutable() {
@@ -568,23 +564,15 @@ void MainWindow::refreshPresets() {
 
 void MainWindow::deletePreset() {
     const QString name = presetList_->selectedName();
-    if (name.isEmpty()) {
-        message(tr("No file selected!"));
-    } else {
-        // The list's names are the system's own bytes and convert.
-        std::optional<std::string> path = localText(name);
-        if (path) path = joinPath(session_.presetDirectory(), *path);
-        const QString shown =
-            path ? fromLocal(*path) : joinPath(fromLocal(session_.presetDirectory()), name);
-        if (prompts_.question(this, tr("Delete file? (%1)").arg(shown), programTitle())) {
-            try {
-                if (path) deleteFile(*path);
-            } catch (const FileError&) {
-                // The list is re-read below, so a file that stayed is still shown.
-            }
-        }
-    }
-    session_.refreshPresets();
+    if (name.isEmpty()) message(tr("No file selected!"));
+    const bool confirmed =
+        !name.isEmpty() &&
+        prompts_.question(
+            this,
+            tr("Delete file? (%1)").arg(joinPath(fromLocal(session_.presetDirectory()), name)),
+            programTitle());
+    // The list is read again either way.
+    session_.deletePreset(confirmed ? localText(name) : std::nullopt);
 }
 
 void MainWindow::createPresetShortcut() {
@@ -593,20 +581,11 @@ void MainWindow::createPresetShortcut() {
         message(tr("No file selected!"));
         return;
     }
-    try {
-        const auto folder = presetShortcutFolder();
-        if (!folder || launcherPath_.isEmpty()) throw FileError("no place for shortcuts", true);
-        // A shortcut to a launcher that is gone (removed since it started)
-        // would start nothing.
-        if (checkProgramFile(toLocal(launcherPath_)) != ProgramCheck::Executable)
-            throw FileError("the launcher is gone", true);
-        const std::string path =
-            morvane::createPresetShortcut(*folder, toLocal(launcherPath_), toLocal(name));
-        message(tr("Shortcut created: %1").arg(fromLocal(path)));
-    } catch (const FileError&) {
+    if (const auto path = session_.createPresetShortcut(localText(name), launcherPath_))
+        message(tr("Shortcut created: %1").arg(fromLocal(*path)));
+    else
         prompts_.message(this, tr("Error while creating shortcut!"), programTitle(),
                          MessageIcon::Exclamation);
-    }
 }
 
 // ---- information windows ----

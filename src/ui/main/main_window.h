@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/text_conversion.h"
 #include "launch/launch_options.h"
 #include "session/session.h"
 #include "system/name_list.h"
@@ -46,7 +47,7 @@ class MainWindow : public QMainWindow, private SessionView {
     // Opens the web site; the default hands it to the desktop's handler.
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
     // The launcher a preset's shortcut starts; the default is the running program.
-    void setLauncherPath(const QString& path) { launcherPath_ = path; }
+    void setLauncherPath(const QString& path) { launcherPath_ = localText(path); }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
     // A read-only program folder of the player's own whose settings files
@@ -116,6 +117,8 @@ class MainWindow : public QMainWindow, private SessionView {
     std::size_t shownLength(std::string_view text) const override;
     bool listsPreset(std::string_view name) const override;
     void showText(SessionText field, const std::string& text) override;
+    Typed typed(SessionText field) const override;
+    void addSeparatorAsTyped(SessionText field) override;
     void showCheck(SessionCheck field, CheckState value) override;
     void showCloseAfterStart(bool close) override;
     void showPresets(const std::string& directory, NameList names) override;
@@ -123,6 +126,8 @@ class MainWindow : public QMainWindow, private SessionView {
     void addFavorite(std::optional<std::string_view> entry) override;
     void showMods(NameList mods) override;
 
+    // The box that holds a session text; null for one without a box.
+    QLineEdit* boxOf(SessionText field) const;
     bool openWebsite();
     void buildControls();
     void buildMenus();
@@ -138,7 +143,8 @@ class MainWindow : public QMainWindow, private SessionView {
     bool painted_ = false;
 
     QString programDir_;
-    QString launcherPath_;
+    // Nothing when the code page cannot spell it: no shortcut can start it.
+    std::optional<std::string> launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;

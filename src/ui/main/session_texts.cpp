@@ -50,10 +50,11 @@ const char* sourceText(SessionMessage message) {
 
 } // namespace
 
-QString sessionText(const SessionNote& note) {
+QString sessionText(const SessionNote& note, const QString& typed) {
     const QString text = translated(sourceText(note.message));
     const auto arg = [&](std::size_t i) {
-        return i < note.args.size() ? fromLocal(note.args[i]) : QString();
+        if (i < note.args.size()) return fromLocal(note.args[i]);
+        return i == note.args.size() && note.typed ? typed : QString();
     };
     switch (note.message) {
     case SessionMessage::CannotRead:

@@ -10,7 +10,8 @@ namespace morvane {
 
 // The session's messages and questions in the player's words, translated in
 // the main window's context, the same for the window and the command line.
-QString sessionText(const SessionNote& note);
+// `typed` is the text of the box note.typed names, when it names one.
+QString sessionText(const SessionNote& note, const QString& typed = {});
 MessageIcon sessionIcon(SessionMessage message);
 QString sessionQuestionText(SessionQuestion question);
 // The same with its arguments as text, for a name or folder that has no bytes.

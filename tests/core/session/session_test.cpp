@@ -100,6 +100,7 @@ class ScriptedView : public SessionView {
         std::string line = std::string("tell ") + nameOf(note.message);
         for (const std::string& a : note.args)
             line += " [" + a + "]";
+        if (note.typed) line += std::string(" [typed ") + nameOf(*note.typed) + "]";
         events.push_back(line);
         notes.push_back(note);
         if (whileTold) whileTold(note);
@@ -116,6 +117,15 @@ class ScriptedView : public SessionView {
     }
     bool listsPreset(std::string_view name) const override {
         return presets.find(name) != presets.size();
+    }
+    // The boxes' text the code page cannot spell, as the window holds it.
+    std::map<SessionText, Typed> typedText;
+    Typed typed(SessionText f) const override {
+        const auto it = typedText.find(f);
+        return it == typedText.end() ? Typed{} : it->second;
+    }
+    void addSeparatorAsTyped(SessionText f) override {
+        events.push_back(std::string("separator as typed ") + nameOf(f));
     }
     void showText(SessionText f, const std::string& text) override {
         events.push_back(std::string("text ") + nameOf(f) + "=" + text.substr(0, 40));
@@ -732,6 +742,40 @@ TEST_F(SessionTest, AListingLeftForLaterKeepsTheModSetBeforeIt) {
     EXPECT_EQ(view.events, std::vector<std::string>{"mods 1"});
     EXPECT_EQ(session->text(SessionText::Mod), "mine");
     EXPECT_NE(session->previewLine().value_or("").find(" +set fs_game mine "), std::string::npos);
+}
+
+// A game folder the code page cannot spell: the scan finds nothing there and
+// says so with the folder as the box holds it, which takes its closing
+// separator by the same rule as any other; other.set keeps what it held.
+TEST_F(SessionTest, AScanOfAFolderWithoutBytesFindsNothingAndNamesItAsTyped) {
+    const struct {
+        const char* name;
+        SessionView::Typed typed;
+        bool takesSeparator;
+    } rows[] = {
+        {"short", {12, false}, true},
+        {"one short of a full box", {kTextBoxLength - 1, false}, true},
+        {"a full box", {kTextBoxLength, false}, false},
+        {"closed already", {12, true}, false},
+    };
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet("/games/", ""));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        open().load();
+        session->setText(SessionText::Mod, "typed mod");
+        session->setText(SessionText::GameDirectory, std::nullopt);
+        view.typedText[SessionText::GameDirectory] = row.typed;
+        view.events.clear();
+        session->scanMods(false);
+        std::vector<std::string> expected = {"text mod=", "mods 0"};
+        if (row.takesSeparator) expected.push_back("separator as typed game");
+        expected.push_back("tell ModsFound [0] [typed game]");
+        EXPECT_EQ(view.events, expected);
+        EXPECT_EQ(session->text(SessionText::Mod), "");
+        EXPECT_EQ(session->text(SessionText::GameDirectory), std::nullopt);
+        EXPECT_EQ(file("other.set"), otherSet("/games/", ""));
+    }
 }
 
 // ---- the read-ahead ----
