@@ -391,7 +391,12 @@ bool Session::close() {
 
 void Session::showPresetsAt(const std::string& directory, NameList names) {
     presetDirectory_ = withoutClosingSeparator(directory);
-    view_.showPresets(presetDirectory_, std::move(names));
+    presets_ = std::move(names);
+    view_.showPresets(presetDirectory_, presets_);
+}
+
+bool Session::listsPreset(std::string_view name) const {
+    return presets_.find(name) != presets_.size();
 }
 
 bool Session::openPresetDirectory(const std::string& directory) {
@@ -481,14 +486,20 @@ bool Session::applyPreset(const std::string& path) {
     return false;
 }
 
+bool Session::applyListedPreset(const std::optional<std::string>& name) {
+    // An empty name (no selection) is the directory itself, which fails as
+    // a file that cannot be read.
+    return name && applyPreset(joinPath(presetDirectory_, *name));
+}
+
 bool Session::loadNamedPreset(const std::string& name) {
     if (isPresetPath(name)) return applyPreset(name);
     if (!name.empty()) {
-        if (view_.listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
+        if (listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
         // Without its extension a name finds it in any case, as the list
         // takes it: an 8.3 short name ends in ".LPR".
         for (const std::string& extension : presetExtensionSpellings())
-            if (const std::string listed = name + extension; view_.listsPreset(listed))
+            if (const std::string listed = name + extension; listsPreset(listed))
                 return applyPreset(joinPath(presetDirectory_, listed));
     }
     tell(SessionMessage::NoPreset, {name, presetDirectory_});
@@ -502,8 +513,9 @@ std::optional<std::string> Session::presetText() const {
     return formatPreset(*o);
 }
 
-bool Session::savePreset(const std::optional<std::string>& name,
-                         const std::optional<std::string>& text) {
+bool Session::savePreset(const std::optional<std::string>& name) {
+    // Text the code page cannot spell fails the save as any write that fails.
+    const std::optional<std::string> text = presetText();
     bool saved = text && name && isValidPresetName(*name);
     // The default preset directory may be a per-user folder not made yet.
     if (presetDirectory_ == settingsDir_) settingsDirForWriting();
@@ -512,8 +524,12 @@ bool Session::savePreset(const std::optional<std::string>& name,
     } catch (const FileError&) {
         saved = false;
     }
-    if (!saved) tell(SessionMessage::PresetNotSaved);
-    return saved;
+    if (!saved) {
+        tell(SessionMessage::PresetNotSaved);
+        return false;
+    }
+    refreshPresets();
+    return true;
 }
 
 // ---- game start ----

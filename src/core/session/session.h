@@ -59,8 +59,6 @@ class SessionView {
     // The characters `text` takes when shown: the system's code page decides.
     // Never more than its bytes.
     virtual std::size_t shownLength(std::string_view text) const = 0;
-    // Whether the preset list shows a file of that name.
-    virtual bool listsPreset(std::string_view name) const = 0;
     // A box's text the code page cannot spell, which the session holds no
     // bytes of: the characters it shows and whether it ends with a
     // separator, and a closing separator put at its end as typed.
@@ -76,8 +74,9 @@ class SessionView {
     virtual void showText(SessionText, const std::string&) {}
     virtual void showCheck(SessionCheck, CheckState) {}
     virtual void showCloseAfterStart(bool) {}
-    // The preset list of `directory` (without its closing separator).
-    virtual void showPresets(const std::string& directory, NameList names) = 0;
+    // The preset list of `directory` (without its closing separator), as
+    // the session keeps it.
+    virtual void showPresets(const std::string& /*directory*/, const NameList& /*names*/) {}
     // The server list as a whole, and one entry more when given; either
     // leaves the server box empty.
     virtual void showFavorites(NameList) {}
@@ -174,16 +173,19 @@ class Session {
     // Applies a preset file, value by value: one that fails part-way keeps
     // what came before. False when it ended with a message.
     bool applyPreset(const std::string& path);
+    // The same for the preset `name` of the list; nothing for a name
+    // without bytes.
+    bool applyListedPreset(const std::optional<std::string>& name);
     // The preset a command line names: a path when it holds a separator,
     // else a listed file, named as listed or without ".lpr".
     bool loadNamedPreset(const std::string& name);
     // The preset file's text for the values as they are now; nothing when
     // a text has no bytes or holds a double quote, which the file cannot.
     std::optional<std::string> presetText() const;
-    // Saves `text` (from presetText) as the preset `name` of the preset
-    // directory; false, after its message, when it could not be saved, also
-    // for a name or text that has no bytes.
-    bool savePreset(const std::optional<std::string>& name, const std::optional<std::string>& text);
+    // Saves the values as they are now as the preset `name` of the preset
+    // directory, and lists it again; false, after its message, when they
+    // could not be saved, also for a name or a value that has no bytes.
+    bool savePreset(const std::optional<std::string>& name);
     // Shows the preset list of `directory`; false when it cannot be listed.
     bool openPresetDirectory(const std::string& directory);
     // The default preset directory, the settings folder.
@@ -257,6 +259,7 @@ class Session {
     // Sets a text the session itself brings, when it fits its box.
     bool setWhole(SessionText f, std::string text);
     void showPresetsAt(const std::string& directory, NameList names);
+    bool listsPreset(std::string_view name) const;
     NameList fittingFavorites(NameList entries) const;
     SessionReadAhead* listsReadAhead() const;
     std::string settingsDirForWriting() const;
@@ -292,6 +295,8 @@ class Session {
     LaunchOptions checks_; // the check boxes only
     bool closeAfterStart_ = false;
     std::string presetDirectory_;
+    // What the preset list shows: the names as listed there.
+    NameList presets_;
 
     // The digest of the favorites.lst bytes the server list shows.
     std::uint64_t favoritesDigest_ = 0;

@@ -42,13 +42,6 @@ class StreamView final : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return morvane::shownLength(text);
     }
-    bool listsPreset(std::string_view name) const override {
-        return presets_.find(name) != presets_.size();
-    }
-    void showPresets(const std::string&, NameList names) override { presets_ = std::move(names); }
-
-  private:
-    NameList presets_;
 };
 
 QString translated(const char* text) {

@@ -289,10 +289,6 @@ std::size_t MainWindow::shownLength(std::string_view text) const {
     return morvane::shownLength(text);
 }
 
-bool MainWindow::listsPreset(std::string_view name) const {
-    return presetList_->row(fromLocal(name)) >= 0;
-}
-
 QLineEdit* MainWindow::boxOf(SessionText field) const {
     switch (field) {
     case SessionText::ExePath:
@@ -342,9 +338,9 @@ void MainWindow::showCloseAfterStart(bool close) {
     closeAfterStartAction_->setChecked(close);
 }
 
-void MainWindow::showPresets(const std::string&, NameList names) {
+void MainWindow::showPresets(const std::string&, const NameList& names) {
     // The folder is the session's alone: Load, Delete and Save all read it there.
-    presetList_->setNames(std::move(names));
+    presetList_->setNames(names);
 }
 
 void MainWindow::showFavorites(NameList entries) {
@@ -524,22 +520,20 @@ void MainWindow::chooseGameDirectory() {
 // ---- presets ----
 
 void MainWindow::savePreset() {
-    // The values as they are when Save is pressed; text the code page
-    // cannot spell fails the save as any write that fails.
-    const std::optional<std::string> text = session_.presetText();
     const QString prompt = tr("Type the name of the new preset!\r\n"
                               "Note: Don't use the following characters: \\ / : * ? \" < > |");
     // The pre-filled name is a value, the same in every language.
     const QString name =
         prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
-    if (!name.isEmpty() && !session_.savePreset(localText(name), text)) return;
-    session_.refreshPresets();
+    // Cancelled or no name: nothing is saved, and the list is read again all the same.
+    if (name.isEmpty())
+        session_.refreshPresets();
+    else
+        session_.savePreset(localText(name));
 }
 
 void MainWindow::loadSelectedPreset() {
-    // The list's names are the system's own bytes and convert.
-    if (const auto name = localText(presetList_->selectedName()))
-        session_.applyPreset(joinPath(session_.presetDirectory(), *name));
+    session_.applyListedPreset(localText(presetList_->selectedName()));
 }
 
 void MainWindow::choosePresetDirectory() {

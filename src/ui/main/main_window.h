@@ -115,13 +115,12 @@ class MainWindow : public QMainWindow, private SessionView {
     void tell(const SessionNote& note) override;
     bool ask(SessionQuestion question) override;
     std::size_t shownLength(std::string_view text) const override;
-    bool listsPreset(std::string_view name) const override;
     void showText(SessionText field, const std::string& text) override;
     Typed typed(SessionText field) const override;
     void addSeparatorAsTyped(SessionText field) override;
     void showCheck(SessionCheck field, CheckState value) override;
     void showCloseAfterStart(bool close) override;
-    void showPresets(const std::string& directory, NameList names) override;
+    void showPresets(const std::string& directory, const NameList& names) override;
     void showFavorites(NameList entries) override;
     void addFavorite(std::optional<std::string_view> entry) override;
     void showMods(NameList mods) override;

@@ -115,9 +115,6 @@ class ScriptedView : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return measure ? measure(text) : text.size();
     }
-    bool listsPreset(std::string_view name) const override {
-        return presets.find(name) != presets.size();
-    }
     // The boxes' text the code page cannot spell, as the window holds it.
     std::map<SessionText, Typed> typedText;
     Typed typed(SessionText f) const override {
@@ -137,10 +134,10 @@ class ScriptedView : public SessionView {
     void showCloseAfterStart(bool close) override {
         events.push_back(std::string("closeif=") + (close ? "1" : "0"));
     }
-    void showPresets(const std::string& directory, NameList names) override {
+    void showPresets(const std::string& directory, const NameList& names) override {
         events.push_back("presets " + directory);
         presetDirectory = directory;
-        presets = std::move(names);
+        presets = names;
     }
     void showFavorites(NameList entries) override {
         events.push_back("favorites " + std::to_string(entries.size()));
@@ -621,16 +618,33 @@ TEST_F(SessionTest, ASavedPresetReadsBackAsTheValuesItWasSavedFrom) {
     session->setText(SessionText::Server, "s");
     const std::optional<std::string> text = session->presetText();
     view.events.clear();
-    EXPECT_TRUE(session->savePreset(std::string("mine"), text));
+    EXPECT_TRUE(session->savePreset(std::string("mine")));
     EXPECT_EQ(file("mine.lpr"), *text);
-    EXPECT_FALSE(session->savePreset(std::string("bad:name"), text));
-    EXPECT_FALSE(session->savePreset(std::nullopt, text));
-    EXPECT_FALSE(session->savePreset(std::string("other"), std::nullopt));
+    EXPECT_FALSE(session->savePreset(std::string("bad:name")));
+    EXPECT_FALSE(session->savePreset(std::nullopt));
+    // A value without bytes: the file cannot hold it.
+    session->setText(SessionText::Additional, std::nullopt);
+    EXPECT_FALSE(session->savePreset(std::string("other")));
+    session->setText(SessionText::Additional, "");
     EXPECT_EQ(view.messages(), std::vector<std::string>(3, "PresetNotSaved"));
     EXPECT_FALSE(exists(programDir / "other.lpr"));
 
     session->setText(SessionText::Mod, "changed");
     ASSERT_TRUE(session->openPresetDirectory(programDir.str()));
+    EXPECT_TRUE(session->loadNamedPreset("mine"));
+    EXPECT_EQ(session->text(SessionText::Mod), "m");
+}
+
+// The session keeps the preset list it shows, and a save lists the folder
+// again: a name is looked up in the session's list, whatever the view keeps.
+TEST_F(SessionTest, TheSessionKeepsThePresetListItShows) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    open().load();
+    session->setText(SessionText::Mod, "m");
+    EXPECT_TRUE(session->savePreset(std::string("mine")));
+    EXPECT_EQ(view.presets, NameList{"mine.lpr"}) << "saved, then listed";
+    view.presets = {};
+    session->setText(SessionText::Mod, "changed");
     EXPECT_TRUE(session->loadNamedPreset("mine"));
     EXPECT_EQ(session->text(SessionText::Mod), "m");
 }

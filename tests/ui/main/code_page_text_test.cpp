@@ -168,8 +168,6 @@ class ListedPresets : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return morvane::shownLength(text);
     }
-    bool listsPreset(std::string_view) const override { return false; }
-    void showPresets(const std::string&, NameList) override {}
     std::vector<SessionMessage> told;
 };
 
