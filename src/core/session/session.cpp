@@ -44,8 +44,17 @@ bool isPresetPath(std::string_view name) {
 }
 
 Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
+    : Session(std::move(programDir), std::move(settingsDir)) {
+    view_ = &view;
+}
+
+Session::Session(std::string programDir, std::string settingsDir)
     : programDir_(std::move(programDir)), settingsDir_(std::move(settingsDir)),
-      perUser_(settingsDir_ != programDir_), view_(view) {}
+      perUser_(settingsDir_ != programDir_), view_(&noView_) {}
+
+std::string Session::readmeDirectory(const std::string& readmeName) const {
+    return morvane::readmeDirectory(programDir_, readmeName, perUser_);
+}
 
 // ---- the values ----
 
@@ -124,19 +133,19 @@ std::optional<LaunchOptions> Session::launchOptions() const {
 
 bool Session::fits(std::string_view text) const {
     // Text never takes more characters than bytes: only a longer one is measured.
-    return text.size() <= kTextBoxLength || view_.shownLength(text) <= kTextBoxLength;
+    return text.size() <= kTextBoxLength || view_->shownLength(text) <= kTextBoxLength;
 }
 
 bool Session::setWhole(SessionText f, std::string text) {
     if (!fits(text)) return false;
     Text& t = field(f);
     t = {std::move(text), true};
-    view_.showText(f, t.bytes);
+    view_->showText(f, t.bytes);
     return true;
 }
 
 void Session::tell(SessionMessage message, std::vector<std::string> args) {
-    view_.tell({message, std::move(args)});
+    view_->tell({message, std::move(args)});
 }
 
 void Session::cannotRead(const std::string& file, const std::string& reason) {
@@ -299,7 +308,7 @@ void Session::readOtherSettingsSetting() {
     if (ended_) return;
     if (read.closeAfterStart) {
         closeAfterStart_ = *read.closeAfterStart;
-        view_.showCloseAfterStart(closeAfterStart_);
+        view_->showCloseAfterStart(closeAfterStart_);
     }
     setWhole(SessionText::GameDirectory, std::move(read.gameDirectory));
     // The list starts at the default preset directory and moves on to the
@@ -318,7 +327,7 @@ void Session::readRunnerSetting() {
 #ifndef _WIN32
     try {
         runner_ = {readRunner(settingsDir_), true};
-        view_.showText(SessionText::Runner, runner_.bytes);
+        view_->showText(SessionText::Runner, runner_.bytes);
         runnerFileFound_ = true;
     } catch (const FileError& e) {
         // Read as if it held nothing, and never written over in this session.
@@ -377,7 +386,7 @@ void Session::saveOnTheWayOut() {
 
 bool Session::askToQuit() {
     saveOnTheWayOut();
-    return view_.ask(SessionQuestion::Quit);
+    return view_->ask(SessionQuestion::Quit);
 }
 
 bool Session::close() {
@@ -392,7 +401,7 @@ bool Session::close() {
 void Session::showPresetsAt(const std::string& directory, NameList names) {
     presetDirectory_ = withoutClosingSeparator(directory);
     presets_ = std::move(names);
-    view_.showPresets(presetDirectory_, presets_);
+    view_->showPresets(presetDirectory_, presets_);
 }
 
 bool Session::listsPreset(std::string_view name) const {
@@ -404,6 +413,13 @@ bool Session::openPresetDirectory(const std::string& directory) {
     if (!names) return false;
     showPresetsAt(directory, std::move(*names));
     return true;
+}
+
+bool Session::openTypedPresetDirectory(const std::optional<std::string>& typed) {
+    // Kept as typed, a relative answer (on Windows also "\folder" and
+    // "C:folder") would name another folder at the next start, from another
+    // working directory or drive.
+    return typed && openPresetDirectory(fromWorkingDirectory(*typed, workingDirectory()));
 }
 
 void Session::refreshPresets() {
@@ -444,7 +460,7 @@ bool Session::applyPreset(const std::string& path) {
     const auto apply = [this](PresetField f, const std::string& text, CheckState check) {
         const auto setCheckShown = [&](SessionCheck c) {
             checkField(c) = check;
-            view_.showCheck(c, check);
+            view_->showCheck(c, check);
             return true;
         };
         switch (f) {
@@ -583,7 +599,7 @@ NameList Session::fittingFavorites(NameList entries) const {
 
 void Session::fillFavorites() {
     server_ = {};
-    view_.showFavorites({});
+    view_->showFavorites({});
     try {
         const std::string dir = readDirFor(kFavoritesFile);
         FavoritesSnapshot read =
@@ -596,11 +612,11 @@ void Session::fillFavorites() {
         favoritesDigest_ = read.digest;
         favoritesAppendable_ = read.appendable;
         // An entry too long for the box could only be picked cut short; the file keeps it.
-        view_.showFavorites(fittingFavorites(std::move(read.entries)));
+        view_->showFavorites(fittingFavorites(std::move(read.entries)));
     } catch (const std::bad_alloc&) {
         // No room for the list: it stays empty, as for a file that cannot
         // be read, and the next save reads the file again.
-        view_.showFavorites({});
+        view_->showFavorites({});
         favoritesAppendable_ = false;
     }
     server_ = {};
@@ -626,7 +642,7 @@ void Session::saveFavorite() {
         if (favoritesAppendable_ && written.before == favoritesDigest_) {
             favoritesDigest_ = written.after;
             server_ = {};
-            view_.addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
+            view_->addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
             return;
         }
     } catch (const FileError&) {
@@ -655,7 +671,7 @@ void Session::clearFavoriteList() {
         }
     }
     server_ = {};
-    view_.showFavorites({});
+    view_->showFavorites({});
     favoritesDigest_ = favoritesDigest({});
     favoritesAppendable_ = true;
     tell(SessionMessage::FavoritesDeleted);
@@ -674,16 +690,16 @@ void Session::scanMods(bool quiet) {
 
 void Session::clearMods() {
     if (!mod_.spelled || !mod_.bytes.empty()) setWhole(SessionText::Mod, {});
-    view_.showMods({});
+    view_->showMods({});
 }
 
 void Session::scanUnspelledFolder(bool quiet) {
     clearMods();
     // The box takes its closing separator as typed; other.set keeps what it held.
-    const SessionView::Typed typed = view_.typed(SessionText::GameDirectory);
+    const SessionView::Typed typed = view_->typed(SessionText::GameDirectory);
     if (takesClosingSeparator(typed.shownLength, typed.endsWithSeparator))
-        view_.addSeparatorAsTyped(SessionText::GameDirectory);
-    if (!quiet) view_.tell({SessionMessage::ModsFound, {"0"}, SessionText::GameDirectory});
+        view_->addSeparatorAsTyped(SessionText::GameDirectory);
+    if (!quiet) view_->tell({SessionMessage::ModsFound, {"0"}, SessionText::GameDirectory});
 }
 
 bool Session::prepareScan() {
@@ -691,7 +707,7 @@ bool Session::prepareScan() {
     // Only the player's own scan meets a folder the code page cannot spell.
     if (!gameDirectory_.spelled) return false;
     const std::string& game = gameDirectory_.bytes;
-    if (takesClosingSeparator(view_.shownLength(game), endsWithSeparator(game)) &&
+    if (takesClosingSeparator(view_->shownLength(game), endsWithSeparator(game)) &&
         setWhole(SessionText::GameDirectory, game + kSeparator))
         saveOtherSettingsFile();
     if (game.empty()) {
@@ -706,7 +722,7 @@ void Session::listMods(const std::string& game, bool quiet, SessionReadAhead* re
     NameList mods = ahead ? std::move(*ahead) : findMods(game);
     const std::size_t found = mods.size();
     // The list only: a listing left for later finds the box as the player left it.
-    view_.showMods(std::move(mods));
+    view_->showMods(std::move(mods));
     if (!quiet) tell(SessionMessage::ModsFound, {std::to_string(found), game});
 }
 

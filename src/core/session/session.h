@@ -124,6 +124,9 @@ class Session {
     // preset directory live: the program directory for a portable launcher,
     // or a per-user folder, made when a file is first written there.
     Session(std::string programDir, std::string settingsDir, SessionView& view);
+    // The same with no view yet: nothing is shown or told, and every
+    // question is answered No, until setView gives one.
+    Session(std::string programDir, std::string settingsDir);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -133,6 +136,9 @@ class Session {
     const std::string& readFallback() const { return readFallback_; }
     // Used by the load only.
     void setReadAhead(SessionReadAhead* readAhead) { readAhead_ = readAhead; }
+    // The view the session reaches the player through from here on; null
+    // for none.
+    void setView(SessionView* view) { view_ = view ? view : &noView_; }
 
     const std::string& programDir() const { return programDir_; }
     const std::string& settingsDir() const { return settingsDir_; }
@@ -148,6 +154,8 @@ class Session {
     bool closeAfterStart() const { return closeAfterStart_; }
     // The preset directory the list shows, without a closing separator.
     const std::string& presetDirectory() const { return presetDirectory_; }
+    // The folder the readme `readmeName` is looked for in.
+    std::string readmeDirectory(const std::string& readmeName) const;
 
     // The option set; nothing when a text of it has no bytes.
     std::optional<LaunchOptions> launchOptions() const;
@@ -188,6 +196,9 @@ class Session {
     bool savePreset(const std::optional<std::string>& name);
     // Shows the preset list of `directory`; false when it cannot be listed.
     bool openPresetDirectory(const std::string& directory);
+    // The same for a folder the player typed, taken from the working
+    // directory when relative; false also for one without bytes.
+    bool openTypedPresetDirectory(const std::optional<std::string>& typed);
     // The default preset directory, the settings folder.
     void showDefaultPresets();
     // Lists the preset directory again as it is now; an empty list when it
@@ -268,7 +279,15 @@ class Session {
     std::string programDir_;
     std::string settingsDir_;
     bool perUser_;
-    SessionView& view_;
+    // Until a view is given.
+    class NoView final : public SessionView {
+      public:
+        void tell(const SessionNote&) override {}
+        bool ask(SessionQuestion) override { return false; }
+        std::size_t shownLength(std::string_view text) const override { return text.size(); }
+    };
+    NoView noView_;
+    SessionView* view_;
     std::string readFallback_;
     SessionReadAhead* readAhead_ = nullptr;
     // A message of the load has been open: the lists are read afresh.

@@ -14,8 +14,6 @@
 #include "install/game_directory_window.h"
 #include "main/main_window_layout.h"
 #include "main/session_texts.h"
-#include "presets/preset_file.h"
-#include "storage/settings_location.h"
 #include "system/paths.h"
 #include "system/program_dir.h"
 
@@ -69,16 +67,10 @@ QTextOption::WrapMode previewWrap(const QString& line) {
 }
 } // namespace
 
-MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
-    : MainWindow(programDir, programDir, prompts, parent) {}
-
-MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& prompts,
-                       QWidget* parent)
-    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+MainWindow::MainWindow(Session& session, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), launcherPath_(programPath()), prompts_(prompts),
       openUrl_([](const QString&) { return false; }),
-      endProgram_([] { QCoreApplication::exit(0); }),
-      session_(toLocal(programDir_), toLocal(settingsDir), *this) {
-    launcherPath_ = programPath();
+      endProgram_([] { QCoreApplication::exit(0); }), session_(session) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
     setWindowTitle(programTitle());
@@ -86,18 +78,17 @@ MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& 
     buildControls();
     buildMenus();
     followControls();
+    session_.setView(this);
     const auto& layout = mainWindowLayout();
     setFixedSize(twips(layout.clientWidth),
                  twips(layout.clientHeight) + menuBar()->sizeHint().height());
 }
 
 MainWindow::~MainWindow() {
-    // A read-ahead that outlives the window calls nothing of it.
+    // A read-ahead that outlives the window calls nothing of it, nor does
+    // the session.
     session_.whenLoadScanReady(nullptr);
-}
-
-void MainWindow::setReadFallback(const QString& folder) {
-    session_.setReadFallback(toLocal(folder));
+    session_.setView(nullptr);
 }
 
 void MainWindow::buildControls() {
@@ -497,8 +488,8 @@ void MainWindow::chooseExecutable() {
     // The game's file may have no .exe ending here.
     filters += QStringLiteral(";;") + tr("All files (*)");
 #endif
-    const auto chosen =
-        prompts_.openFile(this, filters, QString::fromLatin1(kDefaultExeName), programDir_ + sep());
+    const auto chosen = prompts_.openFile(this, filters, QString::fromLatin1(kDefaultExeName),
+                                          fromLocal(session_.programDir()) + sep());
     if (chosen) {
         pathBox_->setText(nativePath(*chosen));
         showPathStarts();
@@ -537,14 +528,9 @@ void MainWindow::loadSelectedPreset() {
 }
 
 void MainWindow::choosePresetDirectory() {
-    QString answer = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
-                                    fromLocal(session_.presetDirectory()));
-    if (answer.isEmpty()) return;
-    // Kept as typed, a relative answer (on Windows also "\folder" and
-    // "C:folder") would name another folder at the next start, from another
-    // working directory or drive.
-    const std::optional<std::string> local = localText(answer);
-    if (!local || !session_.openPresetDirectory(fromWorkingDirectory(*local, workingDirectory())))
+    const QString answer = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
+                                          fromLocal(session_.presetDirectory()));
+    if (!answer.isEmpty() && !session_.openTypedPresetDirectory(localText(answer)))
         message(tr("Invalid directory!"));
 }
 
@@ -589,9 +575,7 @@ void MainWindow::showAbout() {
         aboutWindow_ = new AboutWindow(
             prompts_, QString::fromLatin1(kVersion), [this] { return openWebsite(); }, this);
         connect(aboutWindow_, &AboutWindow::readmeRequested, this, [this] {
-            ReadmeViewer::open(
-                this, prompts_,
-                fromLocal(readmeDirectory(toLocal(programDir_), kReadmeFile, session_.perUser())));
+            ReadmeViewer::open(this, prompts_, fromLocal(session_.readmeDirectory(kReadmeFile)));
         });
         connect(aboutWindow_, &AboutWindow::left, this, [this] { show(); });
     }

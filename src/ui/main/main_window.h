@@ -33,15 +33,10 @@ class MainWindow : public QMainWindow, private SessionView {
   public:
     using UrlOpener = std::function<bool(const QString& url)>;
 
-    // `programDir` is the directory of the running executable: it gives the
-    // first executable path, the executable dialog's first folder and the
-    // readme's place. `settingsDir` is where exepath.set, other.set,
-    // favorites.lst and the default preset folder live: the program
-    // directory for a portable launcher, which is what the first form means,
-    // or a per-user folder, which is made when a file is first written there.
-    MainWindow(QString programDir, Prompts& prompts, QWidget* parent = nullptr);
-    MainWindow(QString programDir, const QString& settingsDir, Prompts& prompts,
-               QWidget* parent = nullptr);
+    // The window over `session`, which outlives it and which it is the view
+    // of while it lives. The session's program folder is also the
+    // executable dialog's first folder and the readme's place.
+    MainWindow(Session& session, Prompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens the web site; the default hands it to the desktop's handler.
@@ -50,12 +45,6 @@ class MainWindow : public QMainWindow, private SessionView {
     void setLauncherPath(const QString& path) { launcherPath_ = localText(path); }
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
-    // A read-only program folder of the player's own whose settings files
-    // are read until the settings folder has its own (see directoryToRead).
-    void setReadFallback(const QString& folder);
-    // What the load sequence may take instead of reading it itself; used by
-    // load only.
-    void setReadAhead(SessionReadAhead* readAhead) { session_.setReadAhead(readAhead); }
 
     // The load sequence: runs once, to its end, before the window is first
     // shown. With ModListing::Later the mod list is filled once the window
@@ -141,13 +130,12 @@ class MainWindow : public QMainWindow, private SessionView {
     void readModListMeanwhile();
     bool painted_ = false;
 
-    QString programDir_;
     // Nothing when the code page cannot spell it: no shortcut can start it.
     std::optional<std::string> launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
-    Session session_;
+    Session& session_;
     // The session is showing its own change: the controls do not write it back.
     bool showing_ = false;
 

@@ -201,7 +201,7 @@ TEST_F(LifecycleTest, QuitMenuAndClosingTheWindowSaveAndEnd) {
 }
 
 TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
-    window = std::make_unique<MainWindow>(q(programDir / "does-not-exist"), prompts);
+    build(programDir / "does-not-exist", programDir / "does-not-exist");
     window->setProgramEnd([this] { ++programEnds; });
     window->load();
     action("quit")->trigger();
@@ -286,7 +286,7 @@ TEST_F(LifecycleTest, StartRemovesTemporariesThatCrashedSavesLeft) {
             std::optional<StartupReadAhead> readAhead;
             if (ahead) readAhead.emplace(programDir.str());
             open(false);
-            if (ahead) window->setReadAhead(&*readAhead);
+            if (ahead) session->setReadAhead(&*readAhead);
             window->load();
             readAhead.reset(); // its threads are done
             EXPECT_FALSE(exists(programDir / old));
@@ -329,7 +329,7 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
         if (ahead) readAhead.emplace(programDir.str());
         between();
         open(false);
-        if (ahead) window->setReadAhead(&*readAhead);
+        if (ahead) session->setReadAhead(&*readAhead);
         window->load();
         const QStringList got = state();
         window.reset();
@@ -522,7 +522,7 @@ TEST_F(LifecycleTest, ListsAfterAStartupMessageAreNotTheReadAheadOnes) {
             };
             prompts.calls.clear();
             open(false);
-            if (ahead) window->setReadAhead(&*readAhead);
+            if (ahead) session->setReadAhead(&*readAhead);
             window->load();
             prompts.whileMessageOpen = nullptr;
             const QStringList got{items("File1").join('|'), items("Combo1").join('|'),
@@ -693,7 +693,7 @@ class HeldModScanTest : public LifecycleTest {
         writeBytes(programDir / "exepath.set", "/games/morvane");
         writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
         open(false);
-        window->setReadAhead(&scan);
+        session->setReadAhead(&scan);
         window->load(ModListing::Later);
     }
 };
@@ -811,7 +811,7 @@ TEST_F(LifecycleTest, ReadAheadScansTheModsOnlyOnceTheWindowShows) {
     QTest::qWait(100);
     writeBytes(game / "second/pak.pk4", "x");
     open(false);
-    window->setReadAhead(&readAhead);
+    session->setReadAhead(&readAhead);
     window->load(ModListing::Later);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
