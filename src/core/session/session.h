@@ -15,8 +15,10 @@
 namespace morvane {
 
 // The longest text a box of the main window holds, in the characters it
-// shows. A value longer than that is refused whole: a box never shows one cut
-// short, nor is one written back shortened.
+// shows: the longest command line Windows starts, so no longer value could
+// reach the game, and at that length a box still takes a key press within a
+// frame. A value longer than that is refused whole: a box never shows one
+// cut short, nor is one written back shortened.
 inline constexpr std::size_t kTextBoxLength = 32767;
 
 // The session's texts, each the value of one box (the runner has none).

@@ -43,9 +43,7 @@ QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
     }
     case ControlKind::TextBox: {
         // A box's initial text is a value, not a caption.
-        auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
-        edit->setMaxLength(kMaxTextLength);
-        return edit;
+        return new QLineEdit(QString::fromLatin1(c.caption), parent);
     }
     case ControlKind::Button:
     case ControlKind::BoldButton:
@@ -55,7 +53,6 @@ QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
         combo->setEditable(true);
         // Items stay in the order added; typing never adds one.
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(kMaxTextLength);
         return combo;
     }
     case ControlKind::DropDown:

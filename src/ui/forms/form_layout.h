@@ -54,9 +54,4 @@ inline constexpr int twips(int t) {
     return t / 15;
 }
 
-// Every text box and editable combo box holds up to 32,767 characters: the
-// longest command line Windows starts, so no longer value could reach the
-// game. At that length a box still takes a key press within a frame.
-inline constexpr int kMaxTextLength = 32767;
-
 } // namespace morvane
