@@ -558,31 +558,34 @@ std::optional<std::string> Session::previewLine() const {
 }
 
 bool Session::startGame() {
-    std::string line;
-    std::string exePath;
-    [[maybe_unused]] bool saved = false;
+    SessionMessage failure = SessionMessage::BadStart;
     try {
         // Text the code page cannot spell fails the start before anything is written.
         const std::optional<LaunchOptions> o = launchOptions();
-        if (!o || !runner_.spelled) throw noBytes();
-        line = buildCommandLine(*o);
-        exePath = o->exePath;
-        saveExePathFile();
-        saved = true;
-        // The box's whole path comes first: the line alone cannot tell where
-        // a path with blanks ends.
-        startDetached(line, runner_.bytes, exePath);
-    } catch (const std::exception&) {
+        if (o && runner_.spelled) {
+            const std::string line = buildCommandLine(*o);
+            saveExePathFile();
+            try {
+                // The box's whole path comes first: the line alone cannot
+                // tell where a path with blanks ends.
+                startDetached(line, runner_.bytes, o->exePath);
+                return true;
+            } catch (const StartError&) {
 #ifndef _WIN32
-        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line, exePath)) {
-            tell(SessionMessage::BadStartOfWindowsProgram);
-            return false;
-        }
+                // A Windows program started without a runner: the message
+                // says how it can be.
+                if (!namesRunner(runner_.bytes) && namesWindowsProgram(line, o->exePath))
+                    failure = SessionMessage::BadStartOfWindowsProgram;
 #endif
-        tell(SessionMessage::BadStart);
-        return false;
+            }
+        }
+    } catch (const FileError&) {
+        // exepath.set could not be written: nothing is started.
+    } catch (const std::bad_alloc&) {
+        // No room for the line, the start or the look at the program.
     }
-    return true;
+    tell(failure);
+    return false;
 }
 
 // ---- favourites ----
@@ -624,8 +627,13 @@ void Session::fillFavorites() {
 
 void Session::saveFavorite() {
     if (keepFavoritesFile_) return;
+    // Text the code page cannot spell is written nowhere: the list is filled
+    // again from the unchanged file.
+    if (!server_.spelled) {
+        fillFavorites();
+        return;
+    }
     try {
-        if (!server_.spelled) throw noBytes();
         const std::string entry = server_.bytes;
         // The file cannot hold a quote inside an entry: nothing is written,
         // and the box keeps what was typed.
@@ -654,8 +662,12 @@ void Session::saveFavorite() {
 }
 
 void Session::clearFavoriteList() {
+    // A list kept as it is for the whole session is not deleted either.
+    if (keepFavoritesFile_) {
+        tell(SessionMessage::FavoritesNotDeleted);
+        return;
+    }
     try {
-        if (keepFavoritesFile_) throw FileError("favorites.lst: kept", false);
         // With none of its own, the settings folder would show the read-only
         // program folder's list again: it gets an empty one instead.
         if (fallbackHas(readFallback_, kFavoritesFile))
