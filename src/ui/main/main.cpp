@@ -11,7 +11,7 @@
 #include "storage/settings_location.h"
 #include "system/program_dir.h"
 #ifndef _WIN32
-#include "main/session_signals.h"
+#include "main/end_signals.h"
 #endif
 
 #include <QApplication>
@@ -94,13 +94,13 @@ int main(int argc, char* argv[]) {
 #ifndef _WIN32
     // Caught before the load sequence, so that no signal from here on kills
     // the launcher with its settings unsaved.
-    morvane::SessionSignals sessionEnd;
-    QObject::connect(&sessionEnd, &morvane::SessionSignals::endRequested, &window,
+    morvane::EndSignals endSignals;
+    QObject::connect(&endSignals, &morvane::EndSignals::endRequested, &window,
                      [&window] { window.close(); });
 #endif
 #ifndef QT_NO_SESSIONMANAGER
-    // The desktop's session manager asks before it logs out; the session may
-    // then end without another word to the launcher.
+    // The desktop's session manager asks before it logs out; the desktop
+    // session may then end without another word to the launcher.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      &morvane::MainWindow::saveOnTheWayOut);
 #endif

@@ -4,7 +4,6 @@
 #include "session/session.h"
 
 #include <QString>
-#include <functional>
 
 namespace morvane {
 
@@ -16,13 +15,5 @@ MessageIcon sessionIcon(SessionMessage message);
 QString sessionQuestionText(SessionQuestion question);
 // The same with its arguments as text, for a name or folder that has no bytes.
 QString sessionText(SessionMessage message, const QString& first, const QString& second);
-
-// The preset a command line names, as Session::loadNamedPreset takes it; a
-// name the code page cannot spell names nothing, and `message` gets its text.
-bool loadNamedPreset(Session& session, const QString& name,
-                     const std::function<void(const QString&)>& message);
-
-// The characters `text` takes in a box.
-std::size_t shownLength(std::string_view text);
 
 } // namespace morvane

@@ -4,7 +4,7 @@
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/text_conversion.h"
-#include "main/session_texts.h"
+#include "main/command_line_mode.h"
 #include "session/session.h"
 
 #include <QClipboard>
