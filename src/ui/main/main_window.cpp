@@ -84,6 +84,10 @@ MainWindow::MainWindow(Session& session, Prompts& prompts, QWidget* parent)
                  twips(layout.clientHeight) + menuBar()->sizeHint().height());
 }
 
+void MainWindow::setLauncherPath(const QString& path) {
+    launcherPath_ = localText(path);
+}
+
 MainWindow::~MainWindow() {
     // A read-ahead that outlives the window calls nothing of it, nor does
     // the session.
@@ -116,10 +120,7 @@ void MainWindow::buildControls() {
     maxFpsCheck_ = form.get<QCheckBox>("Check5");
     presetList_ = form.get<FileList>("File1");
 
-    // Initial states of the window layout.
-    fullscreenCheck_->setCheckState(Qt::Checked);
-    cheatsCheck_->setCheckState(Qt::Checked);
-    skipIntroCheck_->setCheckState(Qt::Checked);
+    // Initial states of the window layout; the values are the session's.
     maxFpsBox_->setEnabled(false);
     commandLineFrame_->hide();
     commandLineView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -209,19 +210,18 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::followControls() {
-    const auto follow = [this](QLineEdit* box, SessionText field) {
+    // The boxes show the session's values, and write every change back.
+    for (const SessionText field :
+         {SessionText::ExePath, SessionText::GameDirectory, SessionText::Mod,
+          SessionText::Additional, SessionText::MaxFps, SessionText::Server}) {
+        QLineEdit* box = boxOf(field);
         // The boxes' limit is the session's.
         box->setMaxLength(static_cast<int>(kTextBoxLength));
+        showText(field, session_.text(field).value_or(std::string()));
         connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             if (!showing_) session_.setText(field, localText(text));
         });
-    };
-    follow(pathBox_, SessionText::ExePath);
-    follow(gameDirectoryBox_, SessionText::GameDirectory);
-    follow(modBox_->lineEdit(), SessionText::Mod);
-    follow(additionalBox_, SessionText::Additional);
-    follow(maxFpsBox_, SessionText::MaxFps);
-    follow(serverBox_->lineEdit(), SessionText::Server);
+    }
     const std::pair<QCheckBox*, SessionCheck> checks[] = {
         {consoleCheck_, SessionCheck::EnableConsole},
         {fullscreenCheck_, SessionCheck::Fullscreen},
@@ -229,11 +229,12 @@ void MainWindow::followControls() {
         {skipIntroCheck_, SessionCheck::SkipIntro},
         {maxFpsCheck_, SessionCheck::SetMaxFps}};
     for (const auto& [box, field] : checks) {
-        session_.setCheck(field, checkValue(box));
+        showCheck(field, session_.check(field));
         connect(box, &QCheckBox::stateChanged, this, [this, box = box, field = field] {
             if (!showing_) session_.setCheck(field, checkValue(box));
         });
     }
+    showCloseAfterStart(session_.closeAfterStart());
     connect(closeAfterStartAction_, &QAction::toggled, this, [this](bool checked) {
         if (!showing_) session_.setCloseAfterStart(checked);
     });

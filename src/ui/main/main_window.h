@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/text_conversion.h"
 #include "launch/launch_options.h"
 #include "session/session.h"
 #include "system/name_list.h"
@@ -42,7 +41,7 @@ class MainWindow : public QMainWindow, private SessionView {
     // Opens the web site; the default hands it to the desktop's handler.
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
     // The launcher a preset's shortcut starts; the default is the running program.
-    void setLauncherPath(const QString& path) { launcherPath_ = localText(path); }
+    void setLauncherPath(const QString& path);
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
 
