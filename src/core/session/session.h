@@ -183,8 +183,8 @@ class Session {
     // Applies a preset file, value by value: one that fails part-way keeps
     // what came before. False when it ended with a message.
     bool applyPreset(const std::string& path);
-    // The same for the preset `name` of the list; nothing for a name
-    // without bytes.
+    // The same for the listed preset `name`; false without a message for a
+    // name without bytes.
     bool applyListedPreset(const std::optional<std::string>& name);
     // The preset a command line names: a path when it holds a separator,
     // else a listed file, named as listed or without ".lpr".
