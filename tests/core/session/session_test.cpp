@@ -777,6 +777,7 @@ TEST_F(SessionTest, AScanOfAFolderWithoutBytesFindsNothingAndNamesItAsTyped) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         open().load();
+        const std::string stored = file("other.set");
         session->setText(SessionText::Mod, "typed mod");
         session->setText(SessionText::GameDirectory, std::nullopt);
         view.typedText[SessionText::GameDirectory] = row.typed;
@@ -788,7 +789,7 @@ TEST_F(SessionTest, AScanOfAFolderWithoutBytesFindsNothingAndNamesItAsTyped) {
         EXPECT_EQ(view.events, expected);
         EXPECT_EQ(session->text(SessionText::Mod), "");
         EXPECT_EQ(session->text(SessionText::GameDirectory), std::nullopt);
-        EXPECT_EQ(file("other.set"), otherSet("/games/", ""));
+        EXPECT_EQ(file("other.set"), stored);
     }
 }
 
