@@ -107,7 +107,8 @@ int main(int argc, char* argv[]) {
         writeBytes(floorDir / "favorites.lst", favourites);
 
         morvane::test::ScriptedPrompts prompts;
-        morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
+        morvane::Session session(programDir.string(), programDir.string());
+        morvane::MainWindow window(session, prompts);
         window.setProgramEnd([] {});
         window.load();
         window.show();

@@ -125,7 +125,8 @@ void run(const Variant& variant, const fs::path& work, int runs) {
                                      "1", "1", full, full}));
 
     morvane::test::ScriptedPrompts prompts;
-    morvane::MainWindow window(QString::fromStdString(programDir.string()), prompts);
+    morvane::Session session(programDir.string(), programDir.string());
+    morvane::MainWindow window(session, prompts);
     window.setProgramEnd([] {});
     window.load();
     window.show();

@@ -5,6 +5,7 @@
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
+#include "presets/preset_shortcut.h"
 #include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/settings_location.h"
@@ -24,6 +25,12 @@ namespace {
 FileError noBytes() {
     return FileError("text the code page cannot spell", false);
 }
+
+// Whether the mod scan gives a game directory of `shownLength` characters its
+// closing separator: not an empty one, nor one that has it, nor a full box.
+bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator) {
+    return shownLength > 0 && !endsWithSeparator && shownLength < kTextBoxLength;
+}
 } // namespace
 
 bool isPresetPath(std::string_view name) {
@@ -36,13 +43,18 @@ bool isPresetPath(std::string_view name) {
 #endif
 }
 
-bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator) {
-    return shownLength > 0 && !endsWithSeparator && shownLength < kTextBoxLength;
+Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
+    : Session(std::move(programDir), std::move(settingsDir)) {
+    view_ = &view;
 }
 
-Session::Session(std::string programDir, std::string settingsDir, SessionView& view)
+Session::Session(std::string programDir, std::string settingsDir)
     : programDir_(std::move(programDir)), settingsDir_(std::move(settingsDir)),
-      perUser_(settingsDir_ != programDir_), view_(view) {}
+      perUser_(settingsDir_ != programDir_), view_(&noView_) {}
+
+std::string Session::readmeDirectory(const std::string& readmeName) const {
+    return morvane::readmeDirectory(programDir_, readmeName, perUser_);
+}
 
 // ---- the values ----
 
@@ -121,19 +133,19 @@ std::optional<LaunchOptions> Session::launchOptions() const {
 
 bool Session::fits(std::string_view text) const {
     // Text never takes more characters than bytes: only a longer one is measured.
-    return text.size() <= kTextBoxLength || view_.shownLength(text) <= kTextBoxLength;
+    return text.size() <= kTextBoxLength || view_->shownLength(text) <= kTextBoxLength;
 }
 
 bool Session::setWhole(SessionText f, std::string text) {
     if (!fits(text)) return false;
     Text& t = field(f);
     t = {std::move(text), true};
-    view_.showText(f, t.bytes);
+    view_->showText(f, t.bytes);
     return true;
 }
 
 void Session::tell(SessionMessage message, std::vector<std::string> args) {
-    view_.tell({message, std::move(args)});
+    view_->tell({message, std::move(args)});
 }
 
 void Session::cannotRead(const std::string& file, const std::string& reason) {
@@ -296,7 +308,7 @@ void Session::readOtherSettingsSetting() {
     if (ended_) return;
     if (read.closeAfterStart) {
         closeAfterStart_ = *read.closeAfterStart;
-        view_.showCloseAfterStart(closeAfterStart_);
+        view_->showCloseAfterStart(closeAfterStart_);
     }
     setWhole(SessionText::GameDirectory, std::move(read.gameDirectory));
     // The list starts at the default preset directory and moves on to the
@@ -315,7 +327,7 @@ void Session::readRunnerSetting() {
 #ifndef _WIN32
     try {
         runner_ = {readRunner(settingsDir_), true};
-        view_.showText(SessionText::Runner, runner_.bytes);
+        view_->showText(SessionText::Runner, runner_.bytes);
         runnerFileFound_ = true;
     } catch (const FileError& e) {
         // Read as if it held nothing, and never written over in this session.
@@ -374,7 +386,7 @@ void Session::saveOnTheWayOut() {
 
 bool Session::askToQuit() {
     saveOnTheWayOut();
-    return view_.ask(SessionQuestion::Quit);
+    return view_->ask(SessionQuestion::Quit);
 }
 
 bool Session::close() {
@@ -388,7 +400,12 @@ bool Session::close() {
 
 void Session::showPresetsAt(const std::string& directory, NameList names) {
     presetDirectory_ = withoutClosingSeparator(directory);
-    view_.showPresets(presetDirectory_, std::move(names));
+    presets_ = std::move(names);
+    view_->showPresets(presetDirectory_, presets_);
+}
+
+bool Session::listsPreset(std::string_view name) const {
+    return presets_.find(name) != presets_.size();
 }
 
 bool Session::openPresetDirectory(const std::string& directory) {
@@ -398,8 +415,39 @@ bool Session::openPresetDirectory(const std::string& directory) {
     return true;
 }
 
+bool Session::openTypedPresetDirectory(const std::optional<std::string>& typed) {
+    // Kept as typed, a relative answer (on Windows also "\folder" and
+    // "C:folder") would name another folder at the next start, from another
+    // working directory or drive.
+    return typed && openPresetDirectory(fromWorkingDirectory(*typed, workingDirectory()));
+}
+
 void Session::refreshPresets() {
     showPresetsAt(presetDirectory_, listPresets(presetDirectory_).value_or(NameList()));
+}
+
+void Session::deletePreset(const std::optional<std::string>& name) {
+    try {
+        if (name) deleteFile(joinPath(presetDirectory_, *name));
+    } catch (const FileError&) {
+        // The list is read again below, so a file that stayed is still shown.
+    }
+    refreshPresets();
+}
+
+std::optional<std::string>
+Session::createPresetShortcut(const std::optional<std::string>& name,
+                              const std::optional<std::string>& launcher) {
+    const std::optional<std::string> folder = presetShortcutFolder();
+    if (!name || !folder || !launcher || launcher->empty()) return std::nullopt;
+    // A shortcut to a launcher that is gone (removed since it started)
+    // would start nothing.
+    if (checkProgramFile(*launcher) != ProgramCheck::Executable) return std::nullopt;
+    try {
+        return morvane::createPresetShortcut(*folder, *launcher, *name);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
 }
 
 void Session::showDefaultPresets() {
@@ -412,7 +460,7 @@ bool Session::applyPreset(const std::string& path) {
     const auto apply = [this](PresetField f, const std::string& text, CheckState check) {
         const auto setCheckShown = [&](SessionCheck c) {
             checkField(c) = check;
-            view_.showCheck(c, check);
+            view_->showCheck(c, check);
             return true;
         };
         switch (f) {
@@ -454,14 +502,20 @@ bool Session::applyPreset(const std::string& path) {
     return false;
 }
 
+bool Session::applyListedPreset(const std::optional<std::string>& name) {
+    // An empty name (no selection) is the directory itself, which fails as
+    // a file that cannot be read.
+    return name && applyPreset(joinPath(presetDirectory_, *name));
+}
+
 bool Session::loadNamedPreset(const std::string& name) {
     if (isPresetPath(name)) return applyPreset(name);
     if (!name.empty()) {
-        if (view_.listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
+        if (listsPreset(name)) return applyPreset(joinPath(presetDirectory_, name));
         // Without its extension a name finds it in any case, as the list
         // takes it: an 8.3 short name ends in ".LPR".
         for (const std::string& extension : presetExtensionSpellings())
-            if (const std::string listed = name + extension; view_.listsPreset(listed))
+            if (const std::string listed = name + extension; listsPreset(listed))
                 return applyPreset(joinPath(presetDirectory_, listed));
     }
     tell(SessionMessage::NoPreset, {name, presetDirectory_});
@@ -475,8 +529,9 @@ std::optional<std::string> Session::presetText() const {
     return formatPreset(*o);
 }
 
-bool Session::savePreset(const std::optional<std::string>& name,
-                         const std::optional<std::string>& text) {
+bool Session::savePreset(const std::optional<std::string>& name) {
+    // Text the code page cannot spell fails the save as any write that fails.
+    const std::optional<std::string> text = presetText();
     bool saved = text && name && isValidPresetName(*name);
     // The default preset directory may be a per-user folder not made yet.
     if (presetDirectory_ == settingsDir_) settingsDirForWriting();
@@ -485,8 +540,12 @@ bool Session::savePreset(const std::optional<std::string>& name,
     } catch (const FileError&) {
         saved = false;
     }
-    if (!saved) tell(SessionMessage::PresetNotSaved);
-    return saved;
+    if (!saved) {
+        tell(SessionMessage::PresetNotSaved);
+        return false;
+    }
+    refreshPresets();
+    return true;
 }
 
 // ---- game start ----
@@ -499,31 +558,34 @@ std::optional<std::string> Session::previewLine() const {
 }
 
 bool Session::startGame() {
-    std::string line;
-    std::string exePath;
-    [[maybe_unused]] bool saved = false;
+    SessionMessage failure = SessionMessage::BadStart;
     try {
         // Text the code page cannot spell fails the start before anything is written.
         const std::optional<LaunchOptions> o = launchOptions();
-        if (!o || !runner_.spelled) throw noBytes();
-        line = buildCommandLine(*o);
-        exePath = o->exePath;
-        saveExePathFile();
-        saved = true;
-        // The box's whole path comes first: the line alone cannot tell where
-        // a path with blanks ends.
-        startDetached(line, runner_.bytes, exePath);
-    } catch (const std::exception&) {
+        if (o && runner_.spelled) {
+            const std::string line = buildCommandLine(*o);
+            saveExePathFile();
+            try {
+                // The box's whole path comes first: the line alone cannot
+                // tell where a path with blanks ends.
+                startDetached(line, runner_.bytes, o->exePath);
+                return true;
+            } catch (const StartError&) {
 #ifndef _WIN32
-        if (saved && !namesRunner(runner_.bytes) && namesWindowsProgram(line, exePath)) {
-            tell(SessionMessage::BadStartOfWindowsProgram);
-            return false;
-        }
+                // A Windows program started without a runner: the message
+                // says how it can be.
+                if (!namesRunner(runner_.bytes) && namesWindowsProgram(line, o->exePath))
+                    failure = SessionMessage::BadStartOfWindowsProgram;
 #endif
-        tell(SessionMessage::BadStart);
-        return false;
+            }
+        }
+    } catch (const FileError&) {
+        // exepath.set could not be written: nothing is started.
+    } catch (const std::bad_alloc&) {
+        // No room for the line, the start or the look at the program.
     }
-    return true;
+    tell(failure);
+    return false;
 }
 
 // ---- favourites ----
@@ -540,7 +602,7 @@ NameList Session::fittingFavorites(NameList entries) const {
 
 void Session::fillFavorites() {
     server_ = {};
-    view_.showFavorites({});
+    view_->showFavorites({});
     try {
         const std::string dir = readDirFor(kFavoritesFile);
         FavoritesSnapshot read =
@@ -553,11 +615,11 @@ void Session::fillFavorites() {
         favoritesDigest_ = read.digest;
         favoritesAppendable_ = read.appendable;
         // An entry too long for the box could only be picked cut short; the file keeps it.
-        view_.showFavorites(fittingFavorites(std::move(read.entries)));
+        view_->showFavorites(fittingFavorites(std::move(read.entries)));
     } catch (const std::bad_alloc&) {
         // No room for the list: it stays empty, as for a file that cannot
         // be read, and the next save reads the file again.
-        view_.showFavorites({});
+        view_->showFavorites({});
         favoritesAppendable_ = false;
     }
     server_ = {};
@@ -565,8 +627,13 @@ void Session::fillFavorites() {
 
 void Session::saveFavorite() {
     if (keepFavoritesFile_) return;
+    // Text the code page cannot spell is written nowhere: the list is filled
+    // again from the unchanged file.
+    if (!server_.spelled) {
+        fillFavorites();
+        return;
+    }
     try {
-        if (!server_.spelled) throw noBytes();
         const std::string entry = server_.bytes;
         // The file cannot hold a quote inside an entry: nothing is written,
         // and the box keeps what was typed.
@@ -583,7 +650,7 @@ void Session::saveFavorite() {
         if (favoritesAppendable_ && written.before == favoritesDigest_) {
             favoritesDigest_ = written.after;
             server_ = {};
-            view_.addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
+            view_->addFavorite(fits(entry) ? std::optional<std::string_view>(entry) : std::nullopt);
             return;
         }
     } catch (const FileError&) {
@@ -595,8 +662,12 @@ void Session::saveFavorite() {
 }
 
 void Session::clearFavoriteList() {
+    // A list kept as it is for the whole session is not deleted either.
+    if (keepFavoritesFile_) {
+        tell(SessionMessage::FavoritesNotDeleted);
+        return;
+    }
     try {
-        if (keepFavoritesFile_) throw FileError("favorites.lst: kept", false);
         // With none of its own, the settings folder would show the read-only
         // program folder's list again: it gets an empty one instead.
         if (fallbackHas(readFallback_, kFavoritesFile))
@@ -612,7 +683,7 @@ void Session::clearFavoriteList() {
         }
     }
     server_ = {};
-    view_.showFavorites({});
+    view_->showFavorites({});
     favoritesDigest_ = favoritesDigest({});
     favoritesAppendable_ = true;
     tell(SessionMessage::FavoritesDeleted);
@@ -623,17 +694,32 @@ void Session::clearFavoriteList() {
 void Session::scanMods(bool quiet) {
     // A scan of its own replaces what the load left to list.
     if (loadScan_) takeLoadScan();
-    if (prepareScan()) listMods(gameDirectory_.bytes, quiet, nullptr);
+    if (!gameDirectory_.spelled)
+        scanUnspelledFolder(quiet);
+    else if (prepareScan())
+        listMods(gameDirectory_.bytes, quiet, nullptr);
+}
+
+void Session::clearMods() {
+    if (!mod_.spelled || !mod_.bytes.empty()) setWhole(SessionText::Mod, {});
+    view_->showMods({});
+}
+
+void Session::scanUnspelledFolder(bool quiet) {
+    clearMods();
+    // The box takes its closing separator as typed; other.set keeps what it held.
+    const SessionView::Typed typed = view_->typed(SessionText::GameDirectory);
+    if (takesClosingSeparator(typed.shownLength, typed.endsWithSeparator))
+        view_->addSeparatorAsTyped(SessionText::GameDirectory);
+    if (!quiet) view_->tell({SessionMessage::ModsFound, {"0"}, SessionText::GameDirectory});
 }
 
 bool Session::prepareScan() {
-    mod_ = {};
-    view_.showMods({});
-    // The ui scans a folder the code page cannot spell itself: its message
-    // names the folder as typed.
+    clearMods();
+    // Only the player's own scan meets a folder the code page cannot spell.
     if (!gameDirectory_.spelled) return false;
     const std::string& game = gameDirectory_.bytes;
-    if (takesClosingSeparator(view_.shownLength(game), endsWithSeparator(game)) &&
+    if (takesClosingSeparator(view_->shownLength(game), endsWithSeparator(game)) &&
         setWhole(SessionText::GameDirectory, game + kSeparator))
         saveOtherSettingsFile();
     if (game.empty()) {
@@ -647,8 +733,8 @@ void Session::listMods(const std::string& game, bool quiet, SessionReadAhead* re
     std::optional<NameList> ahead = readAhead ? readAhead->mods(game) : std::nullopt;
     NameList mods = ahead ? std::move(*ahead) : findMods(game);
     const std::size_t found = mods.size();
-    mod_ = {};
-    view_.showMods(std::move(mods));
+    // The list only: a listing left for later finds the box as the player left it.
+    view_->showMods(std::move(mods));
     if (!quiet) tell(SessionMessage::ModsFound, {std::to_string(found), game});
 }
 

@@ -15,8 +15,10 @@
 namespace morvane {
 
 // The longest text a box of the main window holds, in the characters it
-// shows. A value longer than that is refused whole: a box never shows one cut
-// short, nor is one written back shortened.
+// shows: the longest command line Windows starts, so no longer value could
+// reach the game, and at that length a box still takes a key press within a
+// frame. A value longer than that is refused whole: a box never shows one
+// cut short, nor is one written back shortened.
 inline constexpr std::size_t kTextBoxLength = 32767;
 
 // The session's texts, each the value of one box (the runner has none).
@@ -42,6 +44,9 @@ enum class SessionMessage {
 struct SessionNote {
     SessionMessage message;
     std::vector<std::string> args; // the system's bytes
+    // A box's text the code page cannot spell, as the view holds it: the
+    // argument after `args`, which the session has no bytes for.
+    std::optional<SessionText> typed = std::nullopt;
 };
 
 enum class SessionQuestion { Quit };
@@ -56,21 +61,30 @@ class SessionView {
     // The characters `text` takes when shown: the system's code page decides.
     // Never more than its bytes.
     virtual std::size_t shownLength(std::string_view text) const = 0;
-    // Whether the preset list shows a file of that name.
-    virtual bool listsPreset(std::string_view name) const = 0;
+    // A box's text the code page cannot spell, which the session holds no
+    // bytes of: the characters it shows and whether it ends with a
+    // separator, and a closing separator put at its end as typed.
+    struct Typed {
+        std::size_t shownLength = 0;
+        bool endsWithSeparator = false;
+    };
+    virtual Typed typed(SessionText) const { return {}; }
+    virtual void addSeparatorAsTyped(SessionText) {}
 
     // What the session changed itself, for the controls to show. A change
     // the ui writes into the session does not come back here.
     virtual void showText(SessionText, const std::string&) {}
     virtual void showCheck(SessionCheck, CheckState) {}
     virtual void showCloseAfterStart(bool) {}
-    // The preset list of `directory` (without its closing separator).
-    virtual void showPresets(const std::string& directory, NameList names) = 0;
+    // The preset list of `directory` (without its closing separator), as
+    // the session keeps it.
+    virtual void showPresets(const std::string& /*directory*/, const NameList& /*names*/) {}
     // The server list as a whole, and one entry more when given; either
     // leaves the server box empty.
     virtual void showFavorites(NameList) {}
     virtual void addFavorite(std::optional<std::string_view>) {}
-    // The mod list; it leaves the mod box empty.
+    // The mod list. The mod box keeps its text: a scan empties it first
+    // through showText.
     virtual void showMods(NameList) {}
 };
 
@@ -95,8 +109,9 @@ class SessionReadAhead {
 };
 
 // When the load's own mod scan lists the game directory: at once, or when
-// finishLoadScan is called (once the window shows, or before anything reads
-// the mod box). Its message, if any, comes with the load either way.
+// finishLoadScan is called (once the window shows, or when the list itself
+// is wanted first). Either way it fills the list only and leaves the mod box
+// as it is; its message, if any, comes with the load.
 enum class ModListing { Now, Later };
 
 // One run of the launcher: the launch options and settings it holds, the
@@ -111,6 +126,9 @@ class Session {
     // preset directory live: the program directory for a portable launcher,
     // or a per-user folder, made when a file is first written there.
     Session(std::string programDir, std::string settingsDir, SessionView& view);
+    // The same with no view yet: nothing is shown or told, and every
+    // question is answered No, until setView gives one.
+    Session(std::string programDir, std::string settingsDir);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -120,6 +138,9 @@ class Session {
     const std::string& readFallback() const { return readFallback_; }
     // Used by the load only.
     void setReadAhead(SessionReadAhead* readAhead) { readAhead_ = readAhead; }
+    // The view the session reaches the player through from here on; null
+    // for none.
+    void setView(SessionView* view) { view_ = view ? view : &noView_; }
 
     const std::string& programDir() const { return programDir_; }
     const std::string& settingsDir() const { return settingsDir_; }
@@ -135,6 +156,8 @@ class Session {
     bool closeAfterStart() const { return closeAfterStart_; }
     // The preset directory the list shows, without a closing separator.
     const std::string& presetDirectory() const { return presetDirectory_; }
+    // The folder the readme `readmeName` is looked for in.
+    std::string readmeDirectory(const std::string& readmeName) const;
 
     // The option set; nothing when a text of it has no bytes.
     std::optional<LaunchOptions> launchOptions() const;
@@ -160,23 +183,37 @@ class Session {
     // Applies a preset file, value by value: one that fails part-way keeps
     // what came before. False when it ended with a message.
     bool applyPreset(const std::string& path);
+    // The same for the listed preset `name`; false without a message for a
+    // name without bytes.
+    bool applyListedPreset(const std::optional<std::string>& name);
     // The preset a command line names: a path when it holds a separator,
     // else a listed file, named as listed or without ".lpr".
     bool loadNamedPreset(const std::string& name);
     // The preset file's text for the values as they are now; nothing when
     // a text has no bytes or holds a double quote, which the file cannot.
     std::optional<std::string> presetText() const;
-    // Saves `text` (from presetText) as the preset `name` of the preset
-    // directory; false, after its message, when it could not be saved, also
-    // for a name or text that has no bytes.
-    bool savePreset(const std::optional<std::string>& name, const std::optional<std::string>& text);
+    // Saves the values as they are now as the preset `name` of the preset
+    // directory, and lists it again; false, after its message, when they
+    // could not be saved, also for a name or a value that has no bytes.
+    bool savePreset(const std::optional<std::string>& name);
     // Shows the preset list of `directory`; false when it cannot be listed.
     bool openPresetDirectory(const std::string& directory);
+    // The same for a folder the player typed, taken from the working
+    // directory when relative; false also for one without bytes.
+    bool openTypedPresetDirectory(const std::optional<std::string>& typed);
     // The default preset directory, the settings folder.
     void showDefaultPresets();
     // Lists the preset directory again as it is now; an empty list when it
     // cannot be listed.
     void refreshPresets();
+    // Deletes the listed preset `name`, when given, and lists the folder
+    // again: a file that could not be deleted is still listed.
+    void deletePreset(const std::optional<std::string>& name);
+    // Makes the shortcut that starts `launcher` with the listed preset
+    // `name` and gives its path; nothing when none was made (no place for
+    // shortcuts, a launcher that is gone, a name or path without bytes).
+    std::optional<std::string> createPresetShortcut(const std::optional<std::string>& name,
+                                                    const std::optional<std::string>& launcher);
 
     // ---- game start ----
     // The line "Show command line" shows; nothing when a text has no bytes.
@@ -189,6 +226,8 @@ class Session {
     void clearFavoriteList();
     // Lists the mods of the game directory, first giving it its closing
     // separator (and writing other.set); a quiet scan has no result message.
+    // A folder the code page cannot spell is one the scan cannot open: it
+    // finds nothing there, and says so with the folder as typed.
     void scanMods(bool quiet);
 
     // ---- the way out ----
@@ -215,6 +254,9 @@ class Session {
     bool readSettings(Start start);
     // The scan up to its listing: false when it ended there (no folder).
     bool prepareScan();
+    // The mod box and its list emptied, as every scan starts.
+    void clearMods();
+    void scanUnspelledFolder(bool quiet);
     // The mods of `gameDirectory`, from `readAhead` when it read that folder.
     void listMods(const std::string& gameDirectory, bool quiet, SessionReadAhead* readAhead);
     void readExePathSetting();
@@ -230,6 +272,7 @@ class Session {
     // Sets a text the session itself brings, when it fits its box.
     bool setWhole(SessionText f, std::string text);
     void showPresetsAt(const std::string& directory, NameList names);
+    bool listsPreset(std::string_view name) const;
     NameList fittingFavorites(NameList entries) const;
     SessionReadAhead* listsReadAhead() const;
     std::string settingsDirForWriting() const;
@@ -238,7 +281,15 @@ class Session {
     std::string programDir_;
     std::string settingsDir_;
     bool perUser_;
-    SessionView& view_;
+    // Until a view is given.
+    class NoView final : public SessionView {
+      public:
+        void tell(const SessionNote&) override {}
+        bool ask(SessionQuestion) override { return false; }
+        std::size_t shownLength(std::string_view text) const override { return text.size(); }
+    };
+    NoView noView_;
+    SessionView* view_;
     std::string readFallback_;
     SessionReadAhead* readAhead_ = nullptr;
     // A message of the load has been open: the lists are read afresh.
@@ -265,6 +316,8 @@ class Session {
     LaunchOptions checks_; // the check boxes only
     bool closeAfterStart_ = false;
     std::string presetDirectory_;
+    // What the preset list shows: the names as listed there.
+    NameList presets_;
 
     // The digest of the favorites.lst bytes the server list shows.
     std::uint64_t favoritesDigest_ = 0;
@@ -279,10 +332,6 @@ class Session {
     // the runner was cleared. Without one, no runner writes none.
     bool runnerFileFound_ = false;
 };
-
-// Whether the mod scan gives a game directory of `shownLength` characters its
-// closing separator: not an empty one, nor one that has it, nor a full box.
-bool takesClosingSeparator(std::size_t shownLength, bool endsWithSeparator);
 
 // Whether a preset name given on a command line is a path rather than a
 // name of the list: it holds a separator.

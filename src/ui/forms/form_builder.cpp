@@ -4,6 +4,7 @@
 #include "forms/check_state.h"
 #include "forms/clickable_label.h"
 #include "forms/directory_list.h"
+#include "forms/entries.h"
 #include "forms/file_list.h"
 #include "forms/fonts.h"
 #include "forms/picture_button.h"
@@ -43,19 +44,16 @@ QWidget* make(const ControlSpec& c, const QString& caption, QWidget* parent) {
     }
     case ControlKind::TextBox: {
         // A box's initial text is a value, not a caption.
-        auto* edit = new QLineEdit(QString::fromLatin1(c.caption), parent);
-        edit->setMaxLength(kMaxTextLength);
-        return edit;
+        return new QLineEdit(QString::fromLatin1(c.caption), parent);
     }
     case ControlKind::Button:
     case ControlKind::BoldButton:
         return new QPushButton(caption, parent);
     case ControlKind::Combo: {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new EntryBox(parent);
         combo->setEditable(true);
         // Items stay in the order added; typing never adds one.
         combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->lineEdit()->setMaxLength(kMaxTextLength);
         return combo;
     }
     case ControlKind::DropDown:

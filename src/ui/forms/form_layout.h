@@ -17,7 +17,7 @@ enum class ControlKind {
     TextBox,       // QLineEdit holding one value
     Button,        // QPushButton
     BoldButton,    // QPushButton with a bold caption
-    Combo,         // editable QComboBox holding one value
+    Combo,         // editable EntryBox holding one value
     DropDown,      // QComboBox to pick from
     Check,         // QCheckBox
     FileList,      // the preset list
@@ -53,10 +53,5 @@ struct WindowLayout {
 inline constexpr int twips(int t) {
     return t / 15;
 }
-
-// Every text box and editable combo box holds up to 32,767 characters: the
-// longest command line Windows starts, so no longer value could reach the
-// game. At that length a box still takes a key press within a frame.
-inline constexpr int kMaxTextLength = 32767;
 
 } // namespace morvane

@@ -237,6 +237,10 @@ QString joinPath(const QString& dir, const QString& name) {
     return fromLocal(joinPath(*d, *n));
 }
 
+std::size_t shownLength(std::string_view text) {
+    return static_cast<std::size_t>(fromLocal(text).size());
+}
+
 QStringList fromLocal(const NameList& list) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(list.size()));

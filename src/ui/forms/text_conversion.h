@@ -27,6 +27,8 @@ std::string toLocal(const QString& s);
 std::string shownText(const QString& s);
 QString fromLocal(std::string_view s);
 QStringList fromLocal(const NameList& list);
+// The characters the system's bytes `text` take in a box.
+std::size_t shownLength(std::string_view text);
 
 class NotLocalText : public FileError {
   public:

@@ -32,9 +32,9 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     auto* client = new QWidget(this);
     setCentralWidget(client);
     const Form form = buildForm(client, readmeViewerLayout());
-    rtb_ = form.get<QPlainTextEdit>("rtb");
-    rtb_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    rtb_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    readmeText_ = form.get<QPlainTextEdit>("rtb");
+    readmeText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    readmeText_->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Plain text files line up in columns only in a fixed-pitch face.
     // The system's fixed face may be missing (Windows names Courier New,
     // which a machine without it replaces with a proportional serif one):
@@ -46,9 +46,9 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
     fixed.setStyleHint(QFont::Monospace);
     fixed.setFixedPitch(true);
     fixed.setPointSizeF(font().pointSizeF() + 0.75);
-    rtb_->setFont(fixed);
-    rtb_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    rtb_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    readmeText_->setFont(fixed);
+    readmeText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    readmeText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* close = form.get<QPushButton>("Command1");
     close->setStyleSheet(orangeButtonStyle());
     // "Close", File > Close and Escape all close the viewer.
@@ -73,7 +73,7 @@ ReadmeViewer::ReadmeViewer(Prompts& prompts, QString programDir, QWidget* parent
 
     setFixedSize(twips(readmeViewerLayout().clientWidth),
                  twips(readmeViewerLayout().clientHeight) + menuBar()->sizeHint().height());
-    setTabOrder(rtb_, close);
+    setTabOrder(readmeText_, close);
 }
 
 ReadmeViewer* ReadmeViewer::open(QWidget* parent, Prompts& prompts, const QString& programDir) {
@@ -86,7 +86,7 @@ ReadmeViewer* ReadmeViewer::open(QWidget* parent, Prompts& prompts, const QStrin
     viewer->raise();
     viewer->activateWindow();
     if (!viewer->load()) return nullptr;
-    viewer->rtb_->setFocus();
+    viewer->readmeText_->setFocus();
     return viewer;
 }
 
@@ -115,15 +115,15 @@ bool ReadmeViewer::load() {
             if (c[i] == u'\r' && c[i + 1] == u'\n') crlf_.push_back(i);
         // The box takes CR LF, a lone CR, LF and the paragraph separator each
         // as one line end, and every other character as it is.
-        rtb_->setPlainText(text_);
+        readmeText_->setPlainText(text_);
     } catch (const std::bad_alloc&) {
         // No room for the text: as a readme that cannot be read.
         text_.clear();
         crlf_.clear();
-        rtb_->clear();
+        readmeText_->clear();
         return unreadable();
     }
-    rtb_->moveCursor(QTextCursor::Start);
+    readmeText_->moveCursor(QTextCursor::Start);
     return true;
 }
 
@@ -165,7 +165,7 @@ void ReadmeViewer::findText() {
     const QString wanted = prompts_.input(this, tr("Find what:"), tr("Find"), QString());
     // An empty search (also a cancelled one) finds nothing and changes nothing.
     if (wanted.isEmpty()) return;
-    QTextCursor cursor = rtb_->textCursor();
+    QTextCursor cursor = readmeText_->textCursor();
     qsizetype from = 0;
     qsizetype to = text_.size();
     if (cursor.hasSelection()) {
@@ -177,7 +177,7 @@ void ReadmeViewer::findText() {
     cursor.setPosition(static_cast<int>(shownStart(from + at)));
     cursor.setPosition(static_cast<int>(shownEnd(from + at + wanted.size())),
                        QTextCursor::KeepAnchor);
-    rtb_->setTextCursor(cursor);
+    readmeText_->setTextCursor(cursor);
 }
 
 } // namespace morvane

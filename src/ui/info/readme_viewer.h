@@ -35,7 +35,7 @@ class ReadmeViewer : public QMainWindow {
 
     Prompts& prompts_;
     QString programDir_;
-    QPlainTextEdit* rtb_;
+    QPlainTextEdit* readmeText_;
     // The readme's text exactly as read, which copy and find use: the box's
     // own text has no-break spaces and line separators turned into blanks
     // and line ends.

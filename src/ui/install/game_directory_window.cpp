@@ -33,27 +33,28 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
     const WindowLayout& layout = gameDirectoryWindowLayout();
     setFixedSize(twips(layout.clientWidth), twips(layout.clientHeight));
     const Form form = buildForm(this, layout);
-    Drive1_ = form.get<QComboBox>("Drive1");
-    Dir1_ = form.get<DirectoryList>("Dir1");
+    driveBox_ = form.get<QComboBox>("Drive1");
+    directoryList_ = form.get<DirectoryList>("Dir1");
     // Tab order follows the table.
     for (int i = 0; i + 1 < layout.count; ++i)
         QWidget::setTabOrder(form.get(layout.controls[i].name),
                              form.get(layout.controls[i + 1].name));
 
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid()) Drive1_->addItem(nativePath(volume.rootPath()));
+        if (volume.isValid()) driveBox_->addItem(nativePath(volume.rootPath()));
     const QString here = nativePath(QDir::currentPath());
-    if (!Dir1_->open(here)) Dir1_->open(QString(kSep));
-    selectDrive(driveOf(Dir1_->path()));
+    if (!directoryList_->open(here)) directoryList_->open(QString(kSep));
+    selectDrive(driveOf(directoryList_->path()));
 
     auto* saveButton = form.get<QAbstractButton>("Command1");
     auto* backButton = form.get<QAbstractButton>("Command2");
-    connect(Drive1_, &QComboBox::currentIndexChanged, this, &GameDirectoryWindow::openDrive);
+    connect(driveBox_, &QComboBox::currentIndexChanged, this, &GameDirectoryWindow::openDrive);
     connect(saveButton, &QAbstractButton::clicked, this, &GameDirectoryWindow::save);
     connect(backButton, &QAbstractButton::clicked, this, &GameDirectoryWindow::back);
     // Usable without a mouse: Return opens the highlighted folder as a
     // double-click does, Escape goes back.
-    runOnReturn(Dir1_, [this] { Dir1_->openEntry(Dir1_->currentItem()); });
+    runOnReturn(directoryList_,
+                [this] { directoryList_->openEntry(directoryList_->currentItem()); });
     pressButtonsOnReturn(this);
     closeOnEscape(this, backButton);
 }
@@ -61,8 +62,8 @@ GameDirectoryWindow::GameDirectoryWindow(Prompts& prompts, QWidget* parent)
 QString GameDirectoryWindow::driveOf(const QString& path) const {
     // The longest volume root that holds the path.
     QString best;
-    for (int i = 0; i < Drive1_->count(); ++i) {
-        const QString root = Drive1_->itemText(i);
+    for (int i = 0; i < driveBox_->count(); ++i) {
+        const QString root = driveBox_->itemText(i);
         const QString prefix = root.endsWith(kSep) ? root : root + kSep;
         const bool holds = path == root || path.startsWith(prefix);
         if (holds && root.size() > best.size()) best = root;
@@ -71,8 +72,8 @@ QString GameDirectoryWindow::driveOf(const QString& path) const {
 }
 
 void GameDirectoryWindow::selectDrive(const QString& drive) {
-    const QSignalBlocker block(Drive1_);
-    Drive1_->setCurrentIndex(Drive1_->findText(drive));
+    const QSignalBlocker block(driveBox_);
+    driveBox_->setCurrentIndex(driveBox_->findText(drive));
 }
 
 void GameDirectoryWindow::showCentred() {
@@ -80,23 +81,23 @@ void GameDirectoryWindow::showCentred() {
     if (!shownOnce_) {
         shownOnce_ = true;
         centreOnScreen(this);
-        Drive1_->setFocus();
+        driveBox_->setFocus();
     }
     raise();
     activateWindow();
 }
 
 void GameDirectoryWindow::openDrive() {
-    const QString drive = Drive1_->currentText();
-    if (Dir1_->open(drive)) return;
+    const QString drive = driveBox_->currentText();
+    if (directoryList_->open(drive)) return;
     // The drive cannot be read: go back to the drive the directory list still shows.
-    selectDrive(driveOf(Dir1_->path()));
+    selectDrive(driveOf(directoryList_->path()));
     prompts_.message(this, tr("Drive %1 cannot be read.").arg(drive), programTitle(),
                      MessageIcon::Exclamation);
 }
 
 void GameDirectoryWindow::save() {
-    QString path = Dir1_->path();
+    QString path = directoryList_->path();
     if (!path.endsWith(kSep)) path += kSep;
     emit directoryChosen(path);
     hide();

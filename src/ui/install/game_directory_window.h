@@ -32,8 +32,8 @@ class GameDirectoryWindow : public QWidget {
     void selectDrive(const QString& drive);
 
     Prompts& prompts_;
-    QComboBox* Drive1_;
-    DirectoryList* Dir1_;
+    QComboBox* driveBox_;
+    DirectoryList* directoryList_;
     bool shownOnce_ = false;
 };
 

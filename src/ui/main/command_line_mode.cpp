@@ -42,13 +42,6 @@ class StreamView final : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return morvane::shownLength(text);
     }
-    bool listsPreset(std::string_view name) const override {
-        return presets_.find(name) != presets_.size();
-    }
-    void showPresets(const std::string&, NameList names) override { presets_ = std::move(names); }
-
-  private:
-    NameList presets_;
 };
 
 QString translated(const char* text) {
@@ -90,6 +83,23 @@ QStringList systemArguments(int argc, char** argv) {
 }
 
 } // namespace
+
+bool loadNamedPreset(Session& session, const QString& name,
+                     const std::function<void(const QString&)>& message) {
+    if (const std::optional<std::string> local = localText(name))
+        return session.loadNamedPreset(*local);
+    // No file has that name: a path fails as one that cannot be read, a
+    // name as one the list does not hold.
+    // The separators are ASCII: every other character stands in as '?'.
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(name.size()));
+    for (const QChar c : name)
+        ascii += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+    message(isPresetPath(ascii) ? sessionText({SessionMessage::PresetNotLoaded, {}})
+                                : sessionText(SessionMessage::NoPreset, name,
+                                              fromLocal(session.presetDirectory())));
+    return false;
+}
 
 #ifdef _WIN32
 QStringList commandLineArguments(const wchar_t* line) {

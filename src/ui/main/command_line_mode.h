@@ -1,6 +1,10 @@
 #pragma once
 
+#include "session/session.h"
+
+#include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace morvane {
 
@@ -15,6 +19,11 @@ int runCommandLine(int& argc, char** argv);
 // manager restarts a program as "PROGRAM -session ID"; "-style NAME") the
 // window opens as it always has, and Qt takes them.
 bool wantsCommandLine(int argc, char** argv);
+
+// The preset a command line names, as Session::loadNamedPreset takes it; a
+// name the code page cannot spell names nothing, and `message` gets its text.
+bool loadNamedPreset(Session& session, const QString& name,
+                     const std::function<void(const QString&)>& message);
 
 #ifdef _WIN32
 // A command line split into its arguments as Windows splits it, each whole

@@ -1,6 +1,5 @@
 #include "forms/fonts.h"
 #include "forms/prompts.h"
-#include "forms/text_conversion.h"
 #include "forms/window_style.h"
 #include "info/web_link.h"
 #include "main/command_line_mode.h"
@@ -10,10 +9,9 @@
 #include "main/translation.h"
 #include "main/window_system.h"
 #include "storage/settings_location.h"
-#include "system/paths.h"
 #include "system/program_dir.h"
 #ifndef _WIN32
-#include "main/session_signals.h"
+#include "main/end_signals.h"
 #endif
 
 #include <QApplication>
@@ -38,8 +36,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // The folder as the system names it: a name that is not valid text in
-    // its encoding still names that folder, through toLocal and fromLocal.
+    // The folder as the system names it, in its bytes, which the session
+    // takes as they are: a name that is not valid text still names it.
     const std::optional<std::string> programDir = morvane::programDirectory();
     // Before any thread and before Qt looks for its plugins.
     if (programDir) morvane::keepQtToOwnFolders(*programDir);
@@ -81,11 +79,11 @@ int main(int argc, char* argv[]) {
     // Building the window is the first font use: not while a reader still
     // loads the font configuration.
     if (readAhead) readAhead->waitForQtsPart();
-    morvane::MainWindow window(morvane::fromLocal(*programDir),
-                               morvane::fromLocal(settings.directory), prompts);
-    window.setReadFallback(morvane::fromLocal(settings.readFallback));
+    morvane::Session session(*programDir, settings.directory);
+    session.setReadFallback(settings.readFallback);
+    if (readAhead) session.setReadAhead(&*readAhead);
+    morvane::MainWindow window(session, prompts);
     window.setUrlOpener(&morvane::openWithDesktop);
-    if (readAhead) window.setReadAhead(&*readAhead);
     // The close sequence may run before the event loop does, when the session
     // ends while a message of the load sequence is open.
     bool ended = false;
@@ -96,13 +94,13 @@ int main(int argc, char* argv[]) {
 #ifndef _WIN32
     // Caught before the load sequence, so that no signal from here on kills
     // the launcher with its settings unsaved.
-    morvane::SessionSignals sessionEnd;
-    QObject::connect(&sessionEnd, &morvane::SessionSignals::endRequested, &window,
+    morvane::EndSignals endSignals;
+    QObject::connect(&endSignals, &morvane::EndSignals::endRequested, &window,
                      [&window] { window.close(); });
 #endif
 #ifndef QT_NO_SESSIONMANAGER
-    // The desktop's session manager asks before it logs out; the session may
-    // then end without another word to the launcher.
+    // The desktop's session manager asks before it logs out; the desktop
+    // session may then end without another word to the launcher.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      &morvane::MainWindow::saveOnTheWayOut);
 #endif

@@ -12,13 +12,8 @@
 #include "info/project_info.h"
 #include "info/readme_viewer.h"
 #include "install/game_directory_window.h"
-#include "launch/process_start.h"
 #include "main/main_window_layout.h"
 #include "main/session_texts.h"
-#include "presets/preset_file.h"
-#include "presets/preset_shortcut.h"
-#include "storage/settings_location.h"
-#include "storage/text_file.h"
 #include "system/paths.h"
 #include "system/program_dir.h"
 
@@ -72,16 +67,10 @@ QTextOption::WrapMode previewWrap(const QString& line) {
 }
 } // namespace
 
-MainWindow::MainWindow(QString programDir, Prompts& prompts, QWidget* parent)
-    : MainWindow(programDir, programDir, prompts, parent) {}
-
-MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& prompts,
-                       QWidget* parent)
-    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+MainWindow::MainWindow(Session& session, Prompts& prompts, QWidget* parent)
+    : QMainWindow(parent), launcherPath_(programPath()), prompts_(prompts),
       openUrl_([](const QString&) { return false; }),
-      endProgram_([] { QCoreApplication::exit(0); }),
-      session_(toLocal(programDir_), toLocal(settingsDir), *this) {
-    if (const auto path = programPath()) launcherPath_ = fromLocal(*path);
+      endProgram_([] { QCoreApplication::exit(0); }), session_(session) {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(kFixedWindow);
     setWindowTitle(programTitle());
@@ -89,18 +78,21 @@ MainWindow::MainWindow(QString programDir, const QString& settingsDir, Prompts& 
     buildControls();
     buildMenus();
     followControls();
+    session_.setView(this);
     const auto& layout = mainWindowLayout();
     setFixedSize(twips(layout.clientWidth),
                  twips(layout.clientHeight) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() {
-    // A read-ahead that outlives the window calls nothing of it.
-    session_.whenLoadScanReady(nullptr);
+void MainWindow::setLauncherPath(const QString& path) {
+    launcherPath_ = localText(path);
 }
 
-void MainWindow::setReadFallback(const QString& folder) {
-    session_.setReadFallback(toLocal(folder));
+MainWindow::~MainWindow() {
+    // A read-ahead that outlives the window calls nothing of it, nor does
+    // the session.
+    session_.whenLoadScanReady(nullptr);
+    session_.setView(nullptr);
 }
 
 void MainWindow::buildControls() {
@@ -119,8 +111,8 @@ void MainWindow::buildControls() {
     maxFpsBox_ = form.get<QLineEdit>("Text3");
     gameDirectoryBox_ = form.get<QLineEdit>("Text5");
     commandLineView_ = form.get<QPlainTextEdit>("Text4");
-    modBox_ = form.get<QComboBox>("Combo1");
-    serverBox_ = form.get<QComboBox>("Combo2");
+    modBox_ = form.get<EntryBox>("Combo1");
+    serverBox_ = form.get<EntryBox>("Combo2");
     consoleCheck_ = form.get<QCheckBox>("Check1");
     fullscreenCheck_ = form.get<QCheckBox>("Check2");
     cheatsCheck_ = form.get<QCheckBox>("Check3");
@@ -128,10 +120,7 @@ void MainWindow::buildControls() {
     maxFpsCheck_ = form.get<QCheckBox>("Check5");
     presetList_ = form.get<FileList>("File1");
 
-    // Initial states of the window layout.
-    fullscreenCheck_->setCheckState(Qt::Checked);
-    cheatsCheck_->setCheckState(Qt::Checked);
-    skipIntroCheck_->setCheckState(Qt::Checked);
+    // Initial states of the window layout; the values are the session's.
     maxFpsBox_->setEnabled(false);
     commandLineFrame_->hide();
     commandLineView_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -168,6 +157,8 @@ void MainWindow::buildControls() {
     // Typed text is taken as it stands: no inline completion, and no match
     // that changes its case when the box loses the focus (Qt's default
     // completer does both). An entry comes only from the list itself.
+    // The list the load left for later comes first when the player wants it early.
+    modBox_->whenListWanted([this] { session_.finishLoadScan(); });
     for (QComboBox* combo : {modBox_, serverBox_}) {
         usePlainEntries(combo);
         combo->setCompleter(nullptr);
@@ -219,22 +210,18 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::followControls() {
-    const auto follow = [this](QLineEdit* box, SessionText field) {
+    // The boxes show the session's values, and write every change back.
+    for (const SessionText field :
+         {SessionText::ExePath, SessionText::GameDirectory, SessionText::Mod,
+          SessionText::Additional, SessionText::MaxFps, SessionText::Server}) {
+        QLineEdit* box = boxOf(field);
         // The boxes' limit is the session's.
         box->setMaxLength(static_cast<int>(kTextBoxLength));
+        showText(field, session_.text(field).value_or(std::string()));
         connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
             if (!showing_) session_.setText(field, localText(text));
         });
-    };
-    follow(pathBox_, SessionText::ExePath);
-    follow(gameDirectoryBox_, SessionText::GameDirectory);
-    follow(modBox_->lineEdit(), SessionText::Mod);
-    follow(additionalBox_, SessionText::Additional);
-    follow(maxFpsBox_, SessionText::MaxFps);
-    follow(serverBox_->lineEdit(), SessionText::Server);
-    for (QObject* part :
-         {static_cast<QObject*>(modBox_), static_cast<QObject*>(modBox_->lineEdit())})
-        part->installEventFilter(this);
+    }
     const std::pair<QCheckBox*, SessionCheck> checks[] = {
         {consoleCheck_, SessionCheck::EnableConsole},
         {fullscreenCheck_, SessionCheck::Fullscreen},
@@ -242,11 +229,12 @@ void MainWindow::followControls() {
         {skipIntroCheck_, SessionCheck::SkipIntro},
         {maxFpsCheck_, SessionCheck::SetMaxFps}};
     for (const auto& [box, field] : checks) {
-        session_.setCheck(field, checkValue(box));
+        showCheck(field, session_.check(field));
         connect(box, &QCheckBox::stateChanged, this, [this, box = box, field = field] {
             if (!showing_) session_.setCheck(field, checkValue(box));
         });
     }
+    showCloseAfterStart(session_.closeAfterStart());
     connect(closeAfterStartAction_, &QAction::toggled, this, [this](bool checked) {
         if (!showing_) session_.setCloseAfterStart(checked);
     });
@@ -269,7 +257,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::readModListMeanwhile() {
     session_.whenLoadScanReady([this] {
-        QMetaObject::invokeMethod(this, &MainWindow::finishModList, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::fillModList, Qt::QueuedConnection);
     });
 }
 
@@ -280,7 +268,9 @@ void MainWindow::message(const QString& text) {
 // ---- what the session shows ----
 
 void MainWindow::tell(const SessionNote& note) {
-    prompts_.message(this, sessionText(note), programTitle(), sessionIcon(note.message));
+    const QLineEdit* typedBox = note.typed ? boxOf(*note.typed) : nullptr;
+    prompts_.message(this, sessionText(note, typedBox ? typedBox->text() : QString()),
+                     programTitle(), sessionIcon(note.message));
 }
 
 bool MainWindow::ask(SessionQuestion question) {
@@ -291,36 +281,41 @@ std::size_t MainWindow::shownLength(std::string_view text) const {
     return morvane::shownLength(text);
 }
 
-bool MainWindow::listsPreset(std::string_view name) const {
-    return presetList_->row(fromLocal(name)) >= 0;
-}
-
-void MainWindow::showText(SessionText field, const std::string& text) {
-    const Showing showing(showing_);
-    const QString shown = fromLocal(text);
+QLineEdit* MainWindow::boxOf(SessionText field) const {
     switch (field) {
     case SessionText::ExePath:
-        pathBox_->setText(shown);
-        break;
+        return pathBox_;
     case SessionText::GameDirectory:
-        gameDirectoryBox_->setText(shown);
-        break;
+        return gameDirectoryBox_;
     case SessionText::Mod:
-        modBox_->setEditText(shown);
-        break;
+        return modBox_->lineEdit();
     case SessionText::Additional:
-        additionalBox_->setText(shown);
-        break;
+        return additionalBox_;
     case SessionText::MaxFps:
-        maxFpsBox_->setText(shown);
-        break;
+        return maxFpsBox_;
     case SessionText::Server:
-        serverBox_->setEditText(shown);
-        break;
+        return serverBox_->lineEdit();
     case SessionText::Runner:
         // No box: the input box of "Start game through..." reads the session.
         break;
     }
+    return nullptr;
+}
+
+void MainWindow::showText(SessionText field, const std::string& text) {
+    const Showing showing(showing_);
+    if (QLineEdit* box = boxOf(field)) box->setText(fromLocal(text));
+}
+
+SessionView::Typed MainWindow::typed(SessionText field) const {
+    const QLineEdit* box = boxOf(field);
+    if (!box) return {};
+    return {static_cast<std::size_t>(box->text().size()), box->text().endsWith(sep())};
+}
+
+void MainWindow::addSeparatorAsTyped(SessionText field) {
+    const Showing showing(showing_);
+    if (QLineEdit* box = boxOf(field)) box->setText(box->text() + sep());
 }
 
 void MainWindow::showCheck(SessionCheck field, CheckState value) {
@@ -335,9 +330,9 @@ void MainWindow::showCloseAfterStart(bool close) {
     closeAfterStartAction_->setChecked(close);
 }
 
-void MainWindow::showPresets(const std::string&, NameList names) {
+void MainWindow::showPresets(const std::string&, const NameList& names) {
     // The folder is the session's alone: Load, Delete and Save all read it there.
-    presetList_->setNames(std::move(names));
+    presetList_->setNames(names);
 }
 
 void MainWindow::showFavorites(NameList entries) {
@@ -357,8 +352,6 @@ void MainWindow::addFavorite(std::optional<std::string_view> entry) {
 void MainWindow::showMods(NameList mods) {
     const Showing showing(showing_);
     setEntries(modBox_, std::move(mods));
-    modBox_->setCurrentIndex(-1);
-    modBox_->clearEditText();
 }
 
 // ---- launch options and the command line ----
@@ -370,17 +363,14 @@ void MainWindow::followMaxFpsBox() {
 }
 
 void MainWindow::runGame() {
-    finishModList();
     if (session_.startGame() && session_.closeAfterStart()) quit();
 }
 
 bool MainWindow::startGame() {
-    finishModList();
     return session_.startGame();
 }
 
 std::optional<QString> MainWindow::previewLine() {
-    finishModList();
     const std::optional<std::string> line = session_.previewLine();
     if (!line) return std::nullopt;
     return fromLocal(*line);
@@ -397,7 +387,6 @@ void MainWindow::chooseRunner() {
 }
 
 void MainWindow::showCommandLine() {
-    finishModList();
     const std::optional<QString> shown = previewLine();
     if (!shown) {
         tell({SessionMessage::BadStart, {}});
@@ -451,30 +440,8 @@ void MainWindow::load(ModListing listing) {
     showPathStarts();
 }
 
-void MainWindow::finishModList() {
-    if (session_.loadScanPending()) session_.finishLoadScan();
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Whatever reaches the mod box first (the focus, a key, a click that
-    // opens its list, the wheel) finds its list filled, so that a late fill
-    // never clears what the player typed.
-    switch (event->type()) {
-    case QEvent::FocusIn:
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-    case QEvent::InputMethod:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
-        finishModList();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+void MainWindow::fillModList() {
+    session_.finishLoadScan();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -513,20 +480,7 @@ void MainWindow::clearFavoriteList() {
 // ---- mods, game directory and executable ----
 
 void MainWindow::scanMods() {
-    finishModList();
-    if (session_.text(SessionText::GameDirectory)) {
-        session_.scanMods(false);
-        return;
-    }
-    // A folder the code page cannot spell is one the scan cannot open: it
-    // finds nothing there, and says so with the folder as typed.
-    modBox_->clear();
-    modBox_->clearEditText();
-    const QString typed = gameDirectoryBox_->text();
-    // other.set keeps what it held.
-    if (takesClosingSeparator(static_cast<std::size_t>(typed.size()), typed.endsWith(sep())))
-        gameDirectoryBox_->setText(typed + sep());
-    message(sessionText(SessionMessage::ModsFound, QString::number(0), gameDirectoryBox_->text()));
+    session_.scanMods(false);
 }
 
 void MainWindow::chooseExecutable() {
@@ -535,8 +489,8 @@ void MainWindow::chooseExecutable() {
     // The game's file may have no .exe ending here.
     filters += QStringLiteral(";;") + tr("All files (*)");
 #endif
-    const auto chosen =
-        prompts_.openFile(this, filters, QString::fromLatin1(kDefaultExeName), programDir_ + sep());
+    const auto chosen = prompts_.openFile(this, filters, QString::fromLatin1(kDefaultExeName),
+                                          fromLocal(session_.programDir()) + sep());
     if (chosen) {
         pathBox_->setText(nativePath(*chosen));
         showPathStarts();
@@ -558,35 +512,26 @@ void MainWindow::chooseGameDirectory() {
 // ---- presets ----
 
 void MainWindow::savePreset() {
-    finishModList();
-    // The values as they are when Save is pressed; text the code page
-    // cannot spell fails the save as any write that fails.
-    const std::optional<std::string> text = session_.presetText();
     const QString prompt = tr("Type the name of the new preset!\r\n"
                               "Note: Don't use the following characters: \\ / : * ? \" < > |");
     // The pre-filled name is a value, the same in every language.
     const QString name =
         prompts_.input(this, prompt, tr("Preset name"), QStringLiteral("My Morvane Preset"));
-    if (!name.isEmpty() && !session_.savePreset(localText(name), text)) return;
-    session_.refreshPresets();
+    // Cancelled or no name: nothing is saved, and the list is read again all the same.
+    if (name.isEmpty())
+        session_.refreshPresets();
+    else
+        session_.savePreset(localText(name));
 }
 
 void MainWindow::loadSelectedPreset() {
-    finishModList();
-    // The list's names are the system's own bytes and convert.
-    if (const auto name = localText(presetList_->selectedName()))
-        session_.applyPreset(joinPath(session_.presetDirectory(), *name));
+    session_.applyListedPreset(localText(presetList_->selectedName()));
 }
 
 void MainWindow::choosePresetDirectory() {
-    QString answer = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
-                                    fromLocal(session_.presetDirectory()));
-    if (answer.isEmpty()) return;
-    // Kept as typed, a relative answer (on Windows also "\folder" and
-    // "C:folder") would name another folder at the next start, from another
-    // working directory or drive.
-    const std::optional<std::string> local = localText(answer);
-    if (!local || !session_.openPresetDirectory(fromWorkingDirectory(*local, workingDirectory())))
+    const QString answer = prompts_.input(this, tr("Set preset directory!"), tr("Set directory"),
+                                          fromLocal(session_.presetDirectory()));
+    if (!answer.isEmpty() && !session_.openTypedPresetDirectory(localText(answer)))
         message(tr("Invalid directory!"));
 }
 
@@ -600,23 +545,15 @@ void MainWindow::refreshPresets() {
 
 void MainWindow::deletePreset() {
     const QString name = presetList_->selectedName();
-    if (name.isEmpty()) {
-        message(tr("No file selected!"));
-    } else {
-        // The list's names are the system's own bytes and convert.
-        std::optional<std::string> path = localText(name);
-        if (path) path = joinPath(session_.presetDirectory(), *path);
-        const QString shown =
-            path ? fromLocal(*path) : joinPath(fromLocal(session_.presetDirectory()), name);
-        if (prompts_.question(this, tr("Delete file? (%1)").arg(shown), programTitle())) {
-            try {
-                if (path) deleteFile(*path);
-            } catch (const FileError&) {
-                // The list is re-read below, so a file that stayed is still shown.
-            }
-        }
-    }
-    session_.refreshPresets();
+    if (name.isEmpty()) message(tr("No file selected!"));
+    const bool confirmed =
+        !name.isEmpty() &&
+        prompts_.question(
+            this,
+            tr("Delete file? (%1)").arg(joinPath(fromLocal(session_.presetDirectory()), name)),
+            programTitle());
+    // The list is read again either way.
+    session_.deletePreset(confirmed ? localText(name) : std::nullopt);
 }
 
 void MainWindow::createPresetShortcut() {
@@ -625,20 +562,11 @@ void MainWindow::createPresetShortcut() {
         message(tr("No file selected!"));
         return;
     }
-    try {
-        const auto folder = presetShortcutFolder();
-        if (!folder || launcherPath_.isEmpty()) throw FileError("no place for shortcuts", true);
-        // A shortcut to a launcher that is gone (removed since it started)
-        // would start nothing.
-        if (checkProgramFile(toLocal(launcherPath_)) != ProgramCheck::Executable)
-            throw FileError("the launcher is gone", true);
-        const std::string path =
-            morvane::createPresetShortcut(*folder, toLocal(launcherPath_), toLocal(name));
-        message(tr("Shortcut created: %1").arg(fromLocal(path)));
-    } catch (const FileError&) {
+    if (const auto path = session_.createPresetShortcut(localText(name), launcherPath_))
+        message(tr("Shortcut created: %1").arg(fromLocal(*path)));
+    else
         prompts_.message(this, tr("Error while creating shortcut!"), programTitle(),
                          MessageIcon::Exclamation);
-    }
 }
 
 // ---- information windows ----
@@ -648,9 +576,7 @@ void MainWindow::showAbout() {
         aboutWindow_ = new AboutWindow(
             prompts_, QString::fromLatin1(kVersion), [this] { return openWebsite(); }, this);
         connect(aboutWindow_, &AboutWindow::readmeRequested, this, [this] {
-            ReadmeViewer::open(
-                this, prompts_,
-                fromLocal(readmeDirectory(toLocal(programDir_), kReadmeFile, session_.perUser())));
+            ReadmeViewer::open(this, prompts_, fromLocal(session_.readmeDirectory(kReadmeFile)));
         });
         connect(aboutWindow_, &AboutWindow::left, this, [this] { show(); });
     }

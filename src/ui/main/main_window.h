@@ -12,7 +12,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,6 +19,7 @@ class QPlainTextEdit;
 namespace morvane {
 
 class AboutWindow;
+class EntryBox;
 class FileList;
 class GameDirectoryWindow;
 class Prompts;
@@ -32,33 +32,23 @@ class MainWindow : public QMainWindow, private SessionView {
   public:
     using UrlOpener = std::function<bool(const QString& url)>;
 
-    // `programDir` is the directory of the running executable: it gives the
-    // first executable path, the executable dialog's first folder and the
-    // readme's place. `settingsDir` is where exepath.set, other.set,
-    // favorites.lst and the default preset folder live: the program
-    // directory for a portable launcher, which is what the first form means,
-    // or a per-user folder, which is made when a file is first written there.
-    MainWindow(QString programDir, Prompts& prompts, QWidget* parent = nullptr);
-    MainWindow(QString programDir, const QString& settingsDir, Prompts& prompts,
-               QWidget* parent = nullptr);
+    // The window over `session`, which outlives it and which it is the view
+    // of while it lives. The session's program folder is also the
+    // executable dialog's first folder and the readme's place.
+    MainWindow(Session& session, Prompts& prompts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opens the web site; the default hands it to the desktop's handler.
     void setUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
     // The launcher a preset's shortcut starts; the default is the running program.
-    void setLauncherPath(const QString& path) { launcherPath_ = path; }
+    void setLauncherPath(const QString& path);
     // What ends the program after the close sequence; the default leaves the event loop.
     void setProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
-    // A read-only program folder of the player's own whose settings files
-    // are read until the settings folder has its own (see directoryToRead).
-    void setReadFallback(const QString& folder);
-    // What the load sequence may take instead of reading it itself; used by
-    // load only.
-    void setReadAhead(SessionReadAhead* readAhead) { session_.setReadAhead(readAhead); }
 
     // The load sequence: runs once, to its end, before the window is first
     // shown. With ModListing::Later the mod list is filled once the window
-    // shows, or before anything reads or sets the mod box if that comes first.
+    // shows, or when the mod box's list is wanted first; either way the
+    // box's text stays as it is.
     void load(ModListing listing = ModListing::Now);
 
     // What "Run game!" does up to the start, without closing afterwards.
@@ -107,22 +97,24 @@ class MainWindow : public QMainWindow, private SessionView {
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // How the session reaches the window.
     void tell(const SessionNote& note) override;
     bool ask(SessionQuestion question) override;
     std::size_t shownLength(std::string_view text) const override;
-    bool listsPreset(std::string_view name) const override;
     void showText(SessionText field, const std::string& text) override;
+    Typed typed(SessionText field) const override;
+    void addSeparatorAsTyped(SessionText field) override;
     void showCheck(SessionCheck field, CheckState value) override;
     void showCloseAfterStart(bool close) override;
-    void showPresets(const std::string& directory, NameList names) override;
+    void showPresets(const std::string& directory, const NameList& names) override;
     void showFavorites(NameList entries) override;
     void addFavorite(std::optional<std::string_view> entry) override;
     void showMods(NameList mods) override;
 
+    // The box that holds a session text; null for one without a box.
+    QLineEdit* boxOf(SessionText field) const;
     bool openWebsite();
     void buildControls();
     void buildMenus();
@@ -130,19 +122,19 @@ class MainWindow : public QMainWindow, private SessionView {
     void followControls();
     void message(const QString& text);
     void showPathStarts();
-    // Fills the mod list the load left for later, before the mod box is read or set.
-    void finishModList();
+    // Fills the mod list the load left for later.
+    void fillModList();
     // The mod list the load left for later is read once the window is
     // painted, and filled when read; nothing waits for it meanwhile.
     void readModListMeanwhile();
     bool painted_ = false;
 
-    QString programDir_;
-    QString launcherPath_;
+    // Nothing when the code page cannot spell it: no shortcut can start it.
+    std::optional<std::string> launcherPath_;
     Prompts& prompts_;
     UrlOpener openUrl_;
     std::function<void()> endProgram_;
-    Session session_;
+    Session& session_;
     // The session is showing its own change: the controls do not write it back.
     bool showing_ = false;
 
@@ -155,8 +147,8 @@ class MainWindow : public QMainWindow, private SessionView {
     QLineEdit* maxFpsBox_ = nullptr;
     QLineEdit* gameDirectoryBox_ = nullptr;
     QPlainTextEdit* commandLineView_ = nullptr;
-    QComboBox* modBox_ = nullptr;
-    QComboBox* serverBox_ = nullptr;
+    EntryBox* modBox_ = nullptr;
+    EntryBox* serverBox_ = nullptr;
     QCheckBox* consoleCheck_ = nullptr;
     QCheckBox* fullscreenCheck_ = nullptr;
     QCheckBox* cheatsCheck_ = nullptr;

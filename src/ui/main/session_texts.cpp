@@ -1,7 +1,6 @@
 #include "main/session_texts.h"
 
 #include "forms/text_conversion.h"
-#include "system/paths.h"
 
 #include <QCoreApplication>
 
@@ -50,10 +49,11 @@ const char* sourceText(SessionMessage message) {
 
 } // namespace
 
-QString sessionText(const SessionNote& note) {
+QString sessionText(const SessionNote& note, const QString& typed) {
     const QString text = translated(sourceText(note.message));
     const auto arg = [&](std::size_t i) {
-        return i < note.args.size() ? fromLocal(note.args[i]) : QString();
+        if (i < note.args.size()) return fromLocal(note.args[i]);
+        return i == note.args.size() && note.typed ? typed : QString();
     };
     switch (note.message) {
     case SessionMessage::CannotRead:
@@ -86,27 +86,6 @@ QString sessionQuestionText(SessionQuestion question) {
 
 QString sessionText(SessionMessage message, const QString& first, const QString& second) {
     return translated(sourceText(message)).arg(first, second);
-}
-
-bool loadNamedPreset(Session& session, const QString& name,
-                     const std::function<void(const QString&)>& message) {
-    if (const std::optional<std::string> local = localText(name))
-        return session.loadNamedPreset(*local);
-    // No file has that name: a path fails as one that cannot be read, a
-    // name as one the list does not hold.
-    // The separators are ASCII: every other character stands in as '?'.
-    std::string ascii;
-    ascii.reserve(static_cast<std::size_t>(name.size()));
-    for (const QChar c : name)
-        ascii += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
-    message(isPresetPath(ascii) ? sessionText({SessionMessage::PresetNotLoaded, {}})
-                                : sessionText(SessionMessage::NoPreset, name,
-                                              fromLocal(session.presetDirectory())));
-    return false;
-}
-
-std::size_t shownLength(std::string_view text) {
-    return static_cast<std::size_t>(fromLocal(text).size());
 }
 
 } // namespace morvane

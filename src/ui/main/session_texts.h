@@ -4,24 +4,16 @@
 #include "session/session.h"
 
 #include <QString>
-#include <functional>
 
 namespace morvane {
 
 // The session's messages and questions in the player's words, translated in
 // the main window's context, the same for the window and the command line.
-QString sessionText(const SessionNote& note);
+// `typed` is the text of the box note.typed names, when it names one.
+QString sessionText(const SessionNote& note, const QString& typed = {});
 MessageIcon sessionIcon(SessionMessage message);
 QString sessionQuestionText(SessionQuestion question);
 // The same with its arguments as text, for a name or folder that has no bytes.
 QString sessionText(SessionMessage message, const QString& first, const QString& second);
-
-// The preset a command line names, as Session::loadNamedPreset takes it; a
-// name the code page cannot spell names nothing, and `message` gets its text.
-bool loadNamedPreset(Session& session, const QString& name,
-                     const std::function<void(const QString&)>& message);
-
-// The characters `text` takes in a box.
-std::size_t shownLength(std::string_view text);
 
 } // namespace morvane

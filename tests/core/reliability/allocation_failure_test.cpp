@@ -3,11 +3,13 @@
 // Every large allocation of each reader fails once in turn.
 #include "favorites/favorites_file.h"
 #include "fixtures/allocation_failure.h"
+#include "fixtures/game_helper.h"
 #include "fixtures/hostile_support.h"
 #include "fixtures/test_support.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_file.h"
 #include "presets/preset_list.h"
+#include "session/session.h"
 #include "storage/quoted_lines.h"
 #include "storage/settings_files.h"
 #include "storage/text_file.h"
@@ -159,6 +161,50 @@ TEST(OutOfMemory, SettingsPresetsAndFoldersEndInTheirUnreadableResult) {
         EXPECT_GT(failing, 0u) << "no large allocation failed: the row tests nothing";
         EXPECT_EQ(test::snapshot(dir.path()), before);
     }
+}
+
+// What the session tells, and nothing else.
+class ToldView final : public SessionView {
+  public:
+    std::vector<SessionMessage> told;
+    void tell(const SessionNote& note) override { told.push_back(note.message); }
+    bool ask(SessionQuestion) override { return false; }
+    std::size_t shownLength(std::string_view text) const override { return text.size(); }
+};
+
+// Out of memory on the way to the start: the start fails with the message a
+// bad path gets, and nothing is started; with the memory it needs, it starts.
+TEST(OutOfMemory, TheStartFailsWithItsMessageAndStartsNothing) {
+    test::GameRecorder recorder;
+    TempDir dir;
+    const std::string game = dir / (std::string("morvane") + test::kProgramSuffix);
+    test::installGame(game);
+    ToldView view;
+    Session session(dir.str(), dir.str(), view);
+    session.setText(SessionText::ExePath, game);
+    // Long enough that its copies and the line are large blocks.
+    session.setText(SessionText::Additional, "+set long " + std::string(20000, 'a'));
+    std::size_t runs = 0;
+    bool started = false;
+    const std::size_t failing = failEachLargeAllocation(
+        std::size_t{16} << 10,
+        [&] {
+            view.told.clear();
+            started = session.startGame();
+        },
+        [&](bool failed) {
+            if (failed) {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(view.told, std::vector<SessionMessage>{SessionMessage::BadStart});
+                EXPECT_EQ(recorder.collect().size(), runs) << "nothing started";
+            } else {
+                EXPECT_TRUE(started);
+                EXPECT_TRUE(view.told.empty());
+                EXPECT_EQ(recorder.wait(runs + 1).size(), runs + 1);
+            }
+            runs = recorder.collect().size();
+        });
+    EXPECT_GE(failing, 2u) << "the options and the line each take a large block";
 }
 
 } // namespace

@@ -101,6 +101,7 @@ class ScriptedView : public SessionView {
         std::string line = std::string("tell ") + nameOf(note.message);
         for (const std::string& a : note.args)
             line += " [" + a + "]";
+        if (note.typed) line += std::string(" [typed ") + nameOf(*note.typed) + "]";
         events.push_back(line);
         notes.push_back(note);
         if (whileTold) whileTold(note);
@@ -115,8 +116,14 @@ class ScriptedView : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return measure ? measure(text) : text.size();
     }
-    bool listsPreset(std::string_view name) const override {
-        return presets.find(name) != presets.size();
+    // The boxes' text the code page cannot spell, as the window holds it.
+    std::map<SessionText, Typed> typedText;
+    Typed typed(SessionText f) const override {
+        const auto it = typedText.find(f);
+        return it == typedText.end() ? Typed{} : it->second;
+    }
+    void addSeparatorAsTyped(SessionText f) override {
+        events.push_back(std::string("separator as typed ") + nameOf(f));
     }
     void showText(SessionText f, const std::string& text) override {
         events.push_back(std::string("text ") + nameOf(f) + "=" + text.substr(0, 40));
@@ -128,10 +135,10 @@ class ScriptedView : public SessionView {
     void showCloseAfterStart(bool close) override {
         events.push_back(std::string("closeif=") + (close ? "1" : "0"));
     }
-    void showPresets(const std::string& directory, NameList names) override {
+    void showPresets(const std::string& directory, const NameList& names) override {
         events.push_back("presets " + directory);
         presetDirectory = directory;
-        presets = std::move(names);
+        presets = names;
     }
     void showFavorites(NameList entries) override {
         events.push_back("favorites " + std::to_string(entries.size()));
@@ -638,16 +645,33 @@ TEST_F(SessionTest, ASavedPresetReadsBackAsTheValuesItWasSavedFrom) {
     session->setText(SessionText::Server, "s");
     const std::optional<std::string> text = session->presetText();
     view.events.clear();
-    EXPECT_TRUE(session->savePreset(std::string("mine"), text));
+    EXPECT_TRUE(session->savePreset(std::string("mine")));
     EXPECT_EQ(file("mine.lpr"), *text);
-    EXPECT_FALSE(session->savePreset(std::string("bad:name"), text));
-    EXPECT_FALSE(session->savePreset(std::nullopt, text));
-    EXPECT_FALSE(session->savePreset(std::string("other"), std::nullopt));
+    EXPECT_FALSE(session->savePreset(std::string("bad:name")));
+    EXPECT_FALSE(session->savePreset(std::nullopt));
+    // A value without bytes: the file cannot hold it.
+    session->setText(SessionText::Additional, std::nullopt);
+    EXPECT_FALSE(session->savePreset(std::string("other")));
+    session->setText(SessionText::Additional, "");
     EXPECT_EQ(view.messages(), std::vector<std::string>(3, "PresetNotSaved"));
     EXPECT_FALSE(exists(programDir / "other.lpr"));
 
     session->setText(SessionText::Mod, "changed");
     ASSERT_TRUE(session->openPresetDirectory(programDir.str()));
+    EXPECT_TRUE(session->loadNamedPreset("mine"));
+    EXPECT_EQ(session->text(SessionText::Mod), "m");
+}
+
+// The session keeps the preset list it shows, and a save lists the folder
+// again: a name is looked up in the session's list, whatever the view keeps.
+TEST_F(SessionTest, TheSessionKeepsThePresetListItShows) {
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    open().load();
+    session->setText(SessionText::Mod, "m");
+    EXPECT_TRUE(session->savePreset(std::string("mine")));
+    EXPECT_EQ(view.presets, NameList{"mine.lpr"}) << "saved, then listed";
+    view.presets = {};
+    session->setText(SessionText::Mod, "changed");
     EXPECT_TRUE(session->loadNamedPreset("mine"));
     EXPECT_EQ(session->text(SessionText::Mod), "m");
 }
@@ -743,6 +767,57 @@ TEST_F(SessionTest, AListingLeftForLaterListsTheFolderTheLoadFound) {
     open().load(ModListing::Later);
     EXPECT_EQ(view.messages(), std::vector<std::string>{"GamePathNotSet"});
     EXPECT_FALSE(session->loadScanPending());
+}
+
+// The listing left for later brings the list and nothing else: a mod set
+// before it stays, and is the one the game would get.
+TEST_F(SessionTest, AListingLeftForLaterKeepsTheModSetBeforeIt) {
+    TempDir game;
+    writeBytes(game / "mymod/pak.pk4", "x");
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet(game.str(), ""));
+    open().load(ModListing::Later);
+    session->setText(SessionText::Mod, "mine");
+    view.events.clear();
+    EXPECT_TRUE(session->finishLoadScan());
+    EXPECT_EQ(view.events, std::vector<std::string>{"mods 1"});
+    EXPECT_EQ(session->text(SessionText::Mod), "mine");
+    EXPECT_NE(session->previewLine().value_or("").find(" +set fs_game mine "), std::string::npos);
+}
+
+// A game folder the code page cannot spell: the scan finds nothing there and
+// says so with the folder as the box holds it, which takes its closing
+// separator by the same rule as any other; other.set keeps what it held.
+TEST_F(SessionTest, AScanOfAFolderWithoutBytesFindsNothingAndNamesItAsTyped) {
+    const struct {
+        const char* name;
+        SessionView::Typed typed;
+        bool takesSeparator;
+    } rows[] = {
+        {"short", {12, false}, true},
+        {"one short of a full box", {kTextBoxLength - 1, false}, true},
+        {"a full box", {kTextBoxLength, false}, false},
+        {"closed already", {12, true}, false},
+    };
+    writeBytes(programDir / "exepath.set", "/games/morvane");
+    writeBytes(programDir / "other.set", otherSet("/games/", ""));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        open().load();
+        const std::string stored = file("other.set");
+        session->setText(SessionText::Mod, "typed mod");
+        session->setText(SessionText::GameDirectory, std::nullopt);
+        view.typedText[SessionText::GameDirectory] = row.typed;
+        view.events.clear();
+        session->scanMods(false);
+        std::vector<std::string> expected = {"text mod=", "mods 0"};
+        if (row.takesSeparator) expected.push_back("separator as typed game");
+        expected.push_back("tell ModsFound [0] [typed game]");
+        EXPECT_EQ(view.events, expected);
+        EXPECT_EQ(session->text(SessionText::Mod), "");
+        EXPECT_EQ(session->text(SessionText::GameDirectory), std::nullopt);
+        EXPECT_EQ(file("other.set"), stored);
+    }
 }
 
 // ---- the read-ahead ----

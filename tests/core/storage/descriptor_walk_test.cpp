@@ -437,8 +437,6 @@ struct QuietView : SessionView {
     void tell(const SessionNote& note) override { notes.push_back(note); }
     bool ask(SessionQuestion) override { return false; }
     std::size_t shownLength(std::string_view text) const override { return text.size(); }
-    bool listsPreset(std::string_view) const override { return false; }
-    void showPresets(const std::string&, NameList) override {}
 };
 
 // A disc or an image whose root is 1777 holds a launcher's settings: read

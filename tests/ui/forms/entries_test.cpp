@@ -1,11 +1,15 @@
 #include "forms/entries.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -91,4 +95,99 @@ TEST(Entries, EditableBoxShowsPicksAddsAndRemovesEntries) {
     EXPECT_EQ(box.count(), 0);
     setEntries(&box, NameList{"again"});
     EXPECT_EQ(itemsOf(box), QStringList{"again"});
+}
+
+// New entries, as a list that comes late brings them, leave what the player
+// has in the box: its text, its cursor, its selection either way round.
+TEST(Entries, NewEntriesLeaveTheBoxsTextAndCursorAsTheyWere) {
+    const struct {
+        const char* name;
+        int cursor;
+        int selectionFrom; // -1: none; else selected from here to the cursor
+        NameList before;
+    } rows[] = {
+        {"cursor inside, empty list", 2, -1, {}},
+        {"cursor inside, a list", 2, -1, NameList{"old"}},
+        {"selected forwards", 4, 1, {}},
+        {"selected backwards", 1, 4, NameList{"old"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QComboBox box;
+        box.setEditable(true);
+        usePlainEntries(&box);
+        setEntries(&box, row.before);
+        box.setCurrentIndex(-1);
+        QLineEdit& edit = *box.lineEdit();
+        edit.setText(QStringLiteral("my mod"));
+        edit.setCursorPosition(row.selectionFrom < 0 ? row.cursor : row.selectionFrom);
+        if (row.selectionFrom >= 0) edit.cursorForward(true, row.cursor - row.selectionFrom);
+        const QString selected = edit.selectedText();
+        setEntries(&box, NameList{"alpha", "my mod", "zulu"});
+        EXPECT_EQ(itemsOf(box), (QStringList{"alpha", "my mod", "zulu"}));
+        EXPECT_EQ(box.currentText(), "my mod");
+        EXPECT_EQ(edit.cursorPosition(), row.cursor);
+        EXPECT_EQ(edit.selectedText(), selected);
+    }
+}
+
+// A box whose list may come late asks for it before the list is read: when
+// it drops down, when a key or the wheel steps through it; typing does not.
+TEST(Entries, EntryBoxAsksForItsListBeforeItIsRead) {
+    const struct {
+        const char* name;
+        std::function<void(EntryBox&)> act;
+        bool wanted;
+        const char* textAfter;
+    } rows[] = {
+        {"dropped down from the keyboard",
+         [](EntryBox& b) { QTest::keyClick(&b, Qt::Key_Down, Qt::AltModifier); }, true, ""},
+        {"dropped down with the mouse",
+         [](EntryBox& b) {
+             QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(b.width() - 3, b.height() / 2));
+         },
+         true, ""},
+        {"dropped down through its accessible action",
+         [](EntryBox& b) {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&b);
+             ASSERT_NE(accessible, nullptr);
+             ASSERT_NE(accessible->actionInterface(), nullptr);
+             accessible->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+         },
+         true, ""},
+        {"stepped with a key", [](EntryBox& b) { QTest::keyClick(&b, Qt::Key_Down); }, true,
+         "alpha"},
+        {"stepped with the wheel",
+         [](EntryBox& b) {
+             QWheelEvent wheel(QPointF(5, 5), b.mapToGlobal(QPointF(5, 5)), QPoint(),
+                               QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                               false);
+             QApplication::sendEvent(&b, &wheel);
+         },
+         true, "alpha"},
+        {"typed into", [](EntryBox& b) { QTest::keyClicks(&b, "ab"); }, false, "ab"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new EntryBox;
+        layout->addWidget(box);
+        box->setEditable(true);
+        usePlainEntries(box);
+        int asked = 0;
+        box->whenListWanted([&] {
+            ++asked;
+            if (box->count() == 0) setEntries(box, NameList{"alpha", "beta"});
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        row.act(*box);
+        box->hidePopup();
+        EXPECT_EQ(asked > 0, row.wanted);
+        EXPECT_EQ(box->count(), row.wanted ? 2 : 0);
+        EXPECT_EQ(box->currentText(), row.textAfter);
+    }
 }

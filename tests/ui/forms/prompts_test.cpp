@@ -123,14 +123,19 @@ class PlainTextInWindow : public ::testing::Test {
   protected:
     test::TempDir programDir;
     QtPrompts prompts;
+    std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override {
         test::writeBytes(programDir / "exepath.set", "x");
-        window = std::make_unique<MainWindow>(QString::fromStdString(programDir.str()), prompts);
+        session = std::make_unique<Session>(programDir.str(), programDir.str());
+        window = std::make_unique<MainWindow>(*session, prompts);
         window->setProgramEnd([] {});
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override {
+        window.reset();
+        session.reset();
+    }
     void click(const char* button) {
         auto* w = window->findChild<QPushButton*>(QString::fromLatin1(button));
         ASSERT_NE(w, nullptr) << button;

@@ -4,7 +4,7 @@
 #include "fixtures/game_helper.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/text_conversion.h"
-#include "main/session_texts.h"
+#include "main/command_line_mode.h"
 #include "session/session.h"
 
 #include <QClipboard>
@@ -168,8 +168,6 @@ class ListedPresets : public SessionView {
     std::size_t shownLength(std::string_view text) const override {
         return morvane::shownLength(text);
     }
-    bool listsPreset(std::string_view) const override { return false; }
-    void showPresets(const std::string&, NameList) override {}
     std::vector<SessionMessage> told;
 };
 

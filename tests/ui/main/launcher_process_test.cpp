@@ -358,7 +358,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SessionEnd : public ::testing::TestWithParam<SignalCase> {
+class EndSignal : public ::testing::TestWithParam<SignalCase> {
   protected:
     TempDir root;
     std::string folder = root / "Launcher folder";
@@ -375,7 +375,7 @@ class SessionEnd : public ::testing::TestWithParam<SignalCase> {
 
 // Both files are taken away once the window holds their values: only the
 // close sequence can write them back, from what the window held.
-TEST_P(SessionEnd, SignalRunsTheCloseSequence) {
+TEST_P(EndSignal, SignalRunsTheCloseSequence) {
     writeBytes(folder + "/other.set", quotedLines({"1", game, presets}));
     Launcher launcher(folder, root.str());
     ASSERT_TRUE(launcher.started());
@@ -395,7 +395,7 @@ TEST_P(SessionEnd, SignalRunsTheCloseSequence) {
 // Without other.set the load sequence stops at "Game path not set!", a box
 // nobody answers here; the signal still ends the launcher through its close
 // sequence, which writes other.set for the first time.
-TEST_P(SessionEnd, SignalEndsTheLauncherWhileAStartupMessageIsOpen) {
+TEST_P(EndSignal, SignalEndsTheLauncherWhileAStartupMessageIsOpen) {
     Launcher launcher(folder, root.str());
     ASSERT_TRUE(launcher.started());
     ASSERT_TRUE(launcher.catches(GetParam().signo, 20s));
@@ -405,7 +405,7 @@ TEST_P(SessionEnd, SignalEndsTheLauncherWhileAStartupMessageIsOpen) {
     EXPECT_EQ(readBytes(folder + "/other.set"), quotedLines({"0", "", folder}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SessionEnd,
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
                          ::testing::Values(SignalCase{"SIGTERM", SIGTERM},
                                            SignalCase{"SIGHUP", SIGHUP},
                                            SignalCase{"SIGINT", SIGINT}),
@@ -533,9 +533,9 @@ void PrintTo(const MomentCase& c, std::ostream* os) {
     *os << c.moment->name << " " << c.signal.name;
 }
 
-class SessionEndAtAMoment : public ::testing::TestWithParam<MomentCase> {};
+class EndSignalAtAMoment : public ::testing::TestWithParam<MomentCase> {};
 
-TEST_P(SessionEndAtAMoment, WritesOnlyWhatTheLoadHasRead) {
+TEST_P(EndSignalAtAMoment, WritesOnlyWhatTheLoadHasRead) {
     const Moment& moment = *GetParam().moment;
     TempDir root;
     const Folders folders{root / "Launcher folder", root / "game", root / "presets"};
@@ -586,7 +586,7 @@ std::vector<MomentCase> momentCases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, SessionEndAtAMoment, ::testing::ValuesIn(momentCases()),
+INSTANTIATE_TEST_SUITE_P(Moments, EndSignalAtAMoment, ::testing::ValuesIn(momentCases()),
                          [](const auto& info) {
                              return std::string(info.param.moment->name) + "_" +
                                     info.param.signal.name;

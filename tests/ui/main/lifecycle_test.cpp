@@ -8,7 +8,10 @@
 #include "system/threads.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -198,7 +201,7 @@ TEST_F(LifecycleTest, QuitMenuAndClosingTheWindowSaveAndEnd) {
 }
 
 TEST_F(LifecycleTest, UnwritableProgramDirectoryNeverStopsAQuit) {
-    window = std::make_unique<MainWindow>(q(programDir / "does-not-exist"), prompts);
+    build(programDir / "does-not-exist", programDir / "does-not-exist");
     window->setProgramEnd([this] { ++programEnds; });
     window->load();
     action("quit")->trigger();
@@ -283,7 +286,7 @@ TEST_F(LifecycleTest, StartRemovesTemporariesThatCrashedSavesLeft) {
             std::optional<StartupReadAhead> readAhead;
             if (ahead) readAhead.emplace(programDir.str());
             open(false);
-            if (ahead) window->setReadAhead(&*readAhead);
+            if (ahead) session->setReadAhead(&*readAhead);
             window->load();
             readAhead.reset(); // its threads are done
             EXPECT_FALSE(exists(programDir / old));
@@ -326,7 +329,7 @@ TEST_F(LifecycleTest, ReadingAheadGivesTheSameWindow) {
         if (ahead) readAhead.emplace(programDir.str());
         between();
         open(false);
-        if (ahead) window->setReadAhead(&*readAhead);
+        if (ahead) session->setReadAhead(&*readAhead);
         window->load();
         const QStringList got = state();
         window.reset();
@@ -505,7 +508,7 @@ TEST_F(LifecycleTest, ListsAfterAStartupMessageAreNotTheReadAheadOnes) {
             };
             prompts.calls.clear();
             open(false);
-            if (ahead) window->setReadAhead(&*readAhead);
+            if (ahead) session->setReadAhead(&*readAhead);
             window->load();
             prompts.whileMessageOpen = nullptr;
             const QStringList got{items("File1").join('|'), items("Combo1").join('|'),
@@ -523,13 +526,14 @@ TEST_F(LifecycleTest, ListsAfterAStartupMessageAreNotTheReadAheadOnes) {
     }
 }
 
-// The real program fills the mod list once the window is up. Whatever reaches
-// the mod box before that finds it filled, and the late fill never takes away
-// what the player typed or loaded.
+// The real program fills the mod list once the window is up. What wants the
+// list before that (the mod box dropped down) finds it filled, and the late
+// fill never takes away what the player typed or loaded.
 struct EarlyAction {
     const char* name;
     std::function<void(MainWindow& w)> act;
     const char* modBoxAfter;
+    bool wantsTheList = false;
 };
 
 class ModListAfterTheFirstShow : public LifecycleTest,
@@ -558,7 +562,10 @@ TEST_P(ModListAfterTheFirstShow, LosesNothingTypedOrLoaded) {
     window->show();
     ASSERT_TRUE(items("Combo1").isEmpty()) << "the list is still to come";
     GetParam().act(*window);
-    EXPECT_EQ(items("Combo1"), (QStringList{"mymod", "other"})) << "filled first";
+    if (GetParam().wantsTheList)
+        EXPECT_EQ(items("Combo1"), (QStringList{"mymod", "other"})) << "filled first";
+    else
+        EXPECT_TRUE(items("Combo1").isEmpty()) << "the fill comes after what was done";
     EXPECT_EQ(combo("Combo1")->currentText(), GetParam().modBoxAfter);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::qWait(20);
@@ -582,7 +589,7 @@ const EarlyAction kEarlyActions[] = {
          QTest::keyClick(child<QComboBox>(w, "Combo1"), Qt::Key_Down, Qt::AltModifier);
          child<QComboBox>(w, "Combo1")->hidePopup();
      },
-     ""},
+     "", true},
     {"PresetLoaded",
      [](MainWindow& w) {
          auto* list = child<FileList>(w, "File1");
@@ -672,7 +679,7 @@ class HeldModScanTest : public LifecycleTest {
         writeBytes(programDir / "exepath.set", "/games/morvane");
         writeBytes(programDir / "other.set", "\"0\"\r\n\"" + game.str() + "\"\r\n\"\"");
         open(false);
-        window->setReadAhead(&scan);
+        session->setReadAhead(&scan);
         window->load(ModListing::Later);
     }
 };
@@ -709,6 +716,71 @@ TEST_F(HeldModScanTest, ModScanEndingAfterTheWindowIsGoneCallsNothing) {
     EXPECT_EQ(scan.modsAsked, 0);
 }
 
+// A mod set while the late fill is still to come, by keys or as a screen
+// reader or voice control writes it (the whole text at once, no key event),
+// is still in the box once the list has come, and is the mod the game gets.
+struct EarlyMod {
+    const char* name;
+    std::function<void(QLineEdit* box, const QString& mod)> set;
+};
+
+void PrintTo(const EarlyMod& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class ModSetBeforeTheLateFill : public HeldModScanTest,
+                                public ::testing::WithParamInterface<EarlyMod> {};
+
+TEST_P(ModSetBeforeTheLateFill, SurvivesTheFillAndReachesTheGame) {
+    GameRecorder recorder;
+    const std::string exe = programDir / (std::string("morvane") + kProgramSuffix);
+    installGame(exe);
+    text("Text1")->setText(q(exe));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return scan.waiting(); }, 5000)) << "the fill is held";
+    GetParam().set(combo("Combo1")->lineEdit(), QStringLiteral("mymod"));
+    ASSERT_EQ(combo("Combo1")->currentText(), "mymod");
+    scan.finish();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !items("Combo1").isEmpty(); }, 5000));
+    EXPECT_EQ(items("Combo1"), QStringList{"fromthescan"});
+    QTest::qWait(20);
+    EXPECT_EQ(combo("Combo1")->currentText(), "mymod") << "the list came, the text stayed";
+    press("Command1");
+    const auto runs = recorder.wait(1);
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<std::string>& args = runs[0].args;
+    const std::vector<std::string> mod = {"+set", "fs_game", "mymod"};
+    std::string started;
+    for (const std::string& a : args)
+        started += " " + a;
+    EXPECT_NE(std::search(args.begin(), args.end(), mod.begin(), mod.end()), args.end())
+        << "the game got:" << started;
+    EXPECT_TRUE(prompts.calls.empty());
+}
+
+const EarlyMod kEarlyMods[] = {
+    {"Typed", [](QLineEdit* box, const QString& mod) { QTest::keyClicks(box, mod); }},
+    // What assistive tools call: the accessible text written whole, and the
+    // value set.
+    {"WrittenThroughTheAccessibleText",
+     [](QLineEdit* box, const QString& mod) {
+         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+         ASSERT_NE(accessible, nullptr);
+         ASSERT_NE(accessible->editableTextInterface(), nullptr);
+         accessible->editableTextInterface()->insertText(0, mod);
+     }},
+    {"SetAsTheAccessibleValue",
+     [](QLineEdit* box, const QString& mod) {
+         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+         ASSERT_NE(accessible, nullptr);
+         accessible->setText(QAccessible::Value, mod);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, ModSetBeforeTheLateFill, ::testing::ValuesIn(kEarlyMods),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 #ifdef __linux__
 // With processors to spare the real read-ahead scans after the window is up:
 // a mod added after the start-up reading began, before the window showed, is
@@ -725,7 +797,7 @@ TEST_F(LifecycleTest, ReadAheadScansTheModsOnlyOnceTheWindowShows) {
     QTest::qWait(100);
     writeBytes(game / "second/pak.pk4", "x");
     open(false);
-    window->setReadAhead(&readAhead);
+    session->setReadAhead(&readAhead);
     window->load(ModListing::Later);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

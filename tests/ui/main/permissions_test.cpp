@@ -488,7 +488,7 @@ TEST_F(PermissionsTest, ReadOnlyProgramFolderSettingsAreReadUntilThePerUserFolde
     const auto start = [&] {
         prompts.calls.clear();
         open(false);
-        window->setReadFallback(q(location.readFallback));
+        session->setReadFallback(location.readFallback);
         window->load();
     };
 
@@ -547,7 +547,7 @@ TEST_F(PermissionsTest, ReadOnlyProgramFolderFileOthersMayWriteCountsAsNone) {
     const SettingsLocation location = settingsLocation(programDir.str());
     settingsDir = location.directory;
     open(false);
-    window->setReadFallback(q(location.readFallback));
+    session->setReadFallback(location.readFallback);
     window->load();
     EXPECT_EQ(prompts.messages(), QStringList{}) << "a first start, which shows nothing";
     EXPECT_EQ(text("Text1")->text(), q(programDir / "morvane.exe"));

@@ -76,7 +76,7 @@ class ReadAheadThreadsTest : public WindowTest {
         // As the program does before it builds its window.
         if (readAhead) readAhead->waitForQtsPart();
         open(false);
-        if (readAhead) window->setReadAhead(&*readAhead);
+        if (readAhead) session->setReadAhead(&*readAhead);
         window->load();
         const QStringList got{items("File1").join('|'), items("Combo1").join('|'),
                               items("Combo2").join('|')};

@@ -221,7 +221,8 @@ TEST_F(RunnerTest, AFailedStartOfAWindowsProgramSaysWhatToDo) {
 // clears it.
 TEST_F(RunnerTest, TypedIntoTheRealInputBox) {
     QtPrompts real;
-    MainWindow w(q(programDir.str()), real);
+    Session session(programDir.str(), programDir.str());
+    MainWindow w(session, real);
     w.setProgramEnd([] {});
     w.load();
     w.show();

@@ -120,7 +120,7 @@ TEST_F(SettingsFolderTest, ReadingAheadReadsTheSettingsFolder) {
     {
         StartupReadAhead readAhead(settingsDir);
         open(false);
-        window->setReadAhead(&readAhead);
+        session->setReadAhead(&readAhead);
         window->load();
     }
     EXPECT_EQ(items("Combo2"), (QStringList{"srv1", "srv2"}));
@@ -162,9 +162,7 @@ TEST_F(SettingsFolderTest, ReadmeOfAnInstalledLauncherLiesInTheSharedDocFolder) 
                        "installed readme");
         if (c.besideReadme) writeBytes((bin / "readme.txt").string(), "beside readme");
         prompts.calls.clear();
-        window = c.perUser
-                     ? std::make_unique<MainWindow>(q(bin.string()), q(root / "config"), prompts)
-                     : std::make_unique<MainWindow>(q(bin.string()), prompts);
+        build(bin.string(), c.perUser ? root / "config" : bin.string());
         const QString path = q(root / c.named) + "/readme.txt";
         ReadmeViewer* viewer = openReadme();
         if (c.shown) {

@@ -42,7 +42,7 @@ TEST_F(OutOfMemoryTest, NoRoomForTheFavoritesLeavesTheListEmptyAndTheFileWhole) 
                 std::optional<StartupReadAhead> readAhead;
                 if (ahead) readAhead.emplace(programDir.str());
                 open(false);
-                if (ahead) window->setReadAhead(&*readAhead);
+                if (ahead) session->setReadAhead(&*readAhead);
                 window->load();
                 readAhead.reset();
                 shownAtStart = combo("Combo2")->count();

@@ -1,4 +1,4 @@
-#include "main/session_signals.h"
+#include "main/end_signals.h"
 
 #include <QSocketNotifier>
 #include <atomic>
@@ -28,7 +28,7 @@ void onSignal(int signo) {
 
 } // namespace
 
-SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
+EndSignals::EndSignals(QObject* parent) : QObject(parent) {
     if (wakeFd.load() != -1) return;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
@@ -50,7 +50,7 @@ SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
     connect(notifier_, &QSocketNotifier::activated, this, [this] { drain(); });
 }
 
-SessionSignals::~SessionSignals() {
+EndSignals::~EndSignals() {
     if (readFd_ == -1) return;
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
@@ -65,7 +65,7 @@ SessionSignals::~SessionSignals() {
     ::close(readFd_);
 }
 
-void SessionSignals::drain() {
+void EndSignals::drain() {
     unsigned char bytes[64];
     while (::read(readFd_, bytes, sizeof bytes) > 0) {
     }
