@@ -227,7 +227,7 @@ TEST_F(ReadAheadTest, ModListingIsTakenForAGameFolderStoredWithoutItsSeparator) 
     StartupReadAhead readAhead(programDir.str());
     CountedReadAhead counted(readAhead);
     open(false);
-    window->setReadAhead(&counted);
+    session->setReadAhead(&counted);
     window->load();
     EXPECT_EQ(text("Text5")->text(), q(game.str()) + nativeSep());
     EXPECT_EQ(items("Combo1"), QStringList{"mymod"});
