@@ -89,7 +89,7 @@ class SessionView {
 };
 
 // What the program may have read before the load sequence asks for it (see
-// the ui's StartupReadAhead). The load takes a list only when it asks for
+// StartupReadAhead). The load takes a list only when it asks for
 // exactly the directory read.
 class SessionReadAhead {
   public:

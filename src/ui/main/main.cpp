@@ -3,11 +3,12 @@
 #include "forms/window_style.h"
 #include "info/web_link.h"
 #include "main/command_line_mode.h"
+#include "main/font_configuration.h"
 #include "main/main_window.h"
 #include "main/qt_paths.h"
-#include "main/startup_read_ahead.h"
 #include "main/translation.h"
 #include "main/window_system.h"
+#include "session/startup_read_ahead.h"
 #include "storage/settings_location.h"
 #include "system/program_dir.h"
 #ifndef _WIN32
@@ -21,7 +22,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 
 int main(int argc, char* argv[]) {
     // The launcher's own options are for scripts and shortcuts: no window,
@@ -46,14 +46,16 @@ int main(int argc, char* argv[]) {
     const morvane::SettingsLocation settings =
         programDir ? morvane::settingsLocation(*programDir) : morvane::SettingsLocation{};
     // The reading of the load sequence starts now, beside Qt's start-up.
+    // A reader also loads the font configuration, which Qt would load on the
+    // window's thread when the window first measures a caption.
     std::optional<morvane::StartupReadAhead> readAhead;
     try {
-        if (programDir) readAhead.emplace(settings.directory, settings.readFallback);
-    } catch (const std::system_error&) {
-        // No threads to be had: the load sequence reads everything itself.
-        readAhead.reset();
+        if (programDir)
+            readAhead.emplace(settings.directory, settings.readFallback,
+                              [] { morvane::loadFontConfiguration(); });
     } catch (const std::bad_alloc&) {
-        readAhead.reset(); // nor memory for them
+        // No memory for it: the load sequence reads everything itself.
+        readAhead.reset();
     }
     morvane::WindowSystemWatch windowSystem(argc, argv);
     QApplication app(argc, argv);

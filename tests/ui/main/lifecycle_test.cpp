@@ -3,7 +3,7 @@
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
 #include "launch/process_start.h"
-#include "main/startup_read_ahead.h"
+#include "session/startup_read_ahead.h"
 #include "storage/text_file.h"
 #include "system/threads.h"
 

@@ -3,7 +3,7 @@
 // of crashed saves are cleared all the same.
 #include "fixtures/ui_fixture.h"
 #include "main/font_configuration.h"
-#include "main/startup_read_ahead.h"
+#include "session/startup_read_ahead.h"
 
 #include <atomic>
 #include <chrono>

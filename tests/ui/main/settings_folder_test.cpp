@@ -3,7 +3,7 @@
 // preset folder go there, the defaults still come from the program folder.
 #include "fixtures/ui_fixture.h"
 #include "forms/file_list.h"
-#include "main/startup_read_ahead.h"
+#include "session/startup_read_ahead.h"
 #include "system/paths.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "fixtures/allocation_failure.h"
 #include "fixtures/ui_fixture.h"
 #include "forms/text_conversion.h"
-#include "main/startup_read_ahead.h"
+#include "session/startup_read_ahead.h"
 #include "storage/quoted_lines.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,5 @@
-#include "main/startup_read_ahead.h"
+#include "session/startup_read_ahead.h"
 
-#include "favorites/favorites_file.h"
 #include "mods/mod_scan.h"
 #include "presets/preset_list.h"
 #include "storage/settings_files.h"
@@ -10,9 +9,7 @@
 #include "system/threads.h"
 
 #include <algorithm>
-#include <functional>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace morvane {
@@ -26,6 +23,8 @@ OtherSettingsRead storedSettings(const std::string& dir, const std::string& read
         return readOtherSettings(dir, dir == readFallback);
     } catch (const FileError&) {
         return {}; // the load sequence reports it; nothing to read ahead
+    } catch (const std::bad_alloc&) {
+        return {};
     }
 }
 
@@ -45,120 +44,110 @@ StartupReadAhead::StartupReadAhead(const std::string& settingsDir, const std::st
     const OtherSettingsRead stored = storedSettings(
         directoryToRead(settingsDir, readFallback, kOtherSettingsFile), readFallback);
     // The list goes to the stored directory when it can be listed, else to
-    // the default preset directory, as the load sequence does.
-    // The temporaries of the folder listed are those the listing passed: a
-    // folder of a hundred thousand presets is read once.
-    presets_.set([settingsDir, dir = stored.presetDirectory] {
-        Listed out;
-        NameList temporaries;
-        std::string listed = dir;
-        std::optional<NameList> names;
-        if (dir.empty() || !(names = listPresets(dir, &temporaries))) {
-            listed = settingsDir + kSeparator;
-            names = listPresets(listed, &temporaries);
+    // the default preset directory, as the load sequence does. The
+    // temporaries of the folder listed are those the listing passed: a
+    // folder of a hundred thousand presets is read once. A reading that runs
+    // out of memory hands on nothing: the load reads for itself.
+    presetsJob_ = pool_.add([this, settingsDir, dir = stored.presetDirectory] {
+        try {
+            NameList temporaries;
+            std::string listed = dir;
+            std::optional<NameList> names;
+            if (dir.empty() || !(names = listPresets(dir, &temporaries))) {
+                listed = settingsDir + kSeparator;
+                names = listPresets(listed, &temporaries);
+            }
+            removeStaleTemporaries(listed, temporaries);
+            presets_.directory = std::move(listed);
+            if (names) {
+                presets_.names = std::move(*names);
+                presets_.listed = true;
+            }
+        } catch (const std::bad_alloc&) {
+            presets_ = {};
         }
-        removeStaleTemporaries(listed, temporaries);
-        out.directory = listed;
-        if (names) {
-            out.names = std::move(*names);
-            out.listed = true;
-        }
-        return out;
     });
-    favorites_.set([settingsDir, readFallback] {
-        const std::string dir = directoryToRead(settingsDir, readFallback, kFavoritesFile);
-        return readFavoritesSnapshot(dir, dir == readFallback);
+    // The ui's part only where a reader is free for it while the window's
+    // thread starts its toolkit: after the preset list, which at a hundred
+    // thousand names is the longest wait of the start, before the
+    // favourites, which the window's thread reads itself when no reader has.
+    if (forQt) forQt_ = pool_.add(std::move(forQt));
+    favoritesJob_ = pool_.add([this, settingsDir, readFallback] {
+        try {
+            const std::string dir = directoryToRead(settingsDir, readFallback, kFavoritesFile);
+            favorites_ = readFavoritesSnapshot(dir, dir == readFallback);
+        } catch (const std::bad_alloc&) {
+            favorites_ = {}; // as a file that cannot be read: no entry, never appended to
+        }
     });
     // The scan runs on the game directory with its closing separator.
     std::string game = stored.gameDirectory;
     if (!game.empty() && !endsWithSeparator(game)) game += kSeparator;
     // The scan's own threads, with the readers, leave the window's thread its processor.
     const unsigned scanThreads = std::clamp(spare + 1 - std::max(readers, 1u), 1u, kModScanThreads);
-    mods_.set(
+    modsJob_ = pool_.add(
         [this, game, scanThreads] {
-            Listed out;
             // With no game directory there is no scan to wait for.
-            if (game.empty() || !waitForModStart()) return out;
-            out.directory = game;
-            out.names = findMods(game, scanThreads);
-            out.listed = true;
-            return out;
+            if (game.empty() || !waitForModStart()) return;
+            try {
+                mods_.names = findMods(game, scanThreads);
+                mods_.directory = game;
+                mods_.listed = true;
+            } catch (const std::bad_alloc&) {
+                mods_ = {};
+            }
         },
         [this] { modsDone(); });
     // The settings folder, when the list is elsewhere; last, as nothing waits for it.
     if (!stored.presetDirectory.empty() &&
         withoutClosingSeparator(stored.presetDirectory) != withoutClosingSeparator(settingsDir))
-        cleanup_.set([settingsDir] { removeStaleTemporaries(settingsDir); });
-    // Qt's part only where a reader is free for it while the window's
-    // thread starts Qt: after the preset list, which at a hundred thousand
-    // names is the longest wait of the start, before the favourites, which
-    // the window's thread reads itself when no reader has.
-    if (forQt) forQt_.set(std::move(forQt));
-    const auto read = [this] {
-        presets_.take();
-        forQt_.take();
-        favorites_.take();
-        mods_.take();
-        cleanup_.take();
-    };
-    readers_.reserve(readers);
-    for (unsigned r = 0; r < readers; ++r) {
-        try {
-            readers_.emplace_back(read);
-        } catch (const std::system_error&) {
-            // Without any thread the load sequence reads for itself (main.cpp);
-            // with one, that one reads everything.
-            if (readers_.empty()) throw;
-            break;
-        }
-    }
-    if (readers_.empty()) {
+        cleanupJob_ = pool_.add([settingsDir] { removeStaleTemporaries(settingsDir); });
+    if (pool_.start(readers) == 0) {
         const std::lock_guard<std::mutex> lock(modsMutex_);
         modsRead_ = true; // read by whoever asks for them
     }
 }
 
 StartupReadAhead::~StartupReadAhead() {
+    // A scan never asked for is not started on the way out; the readers run
+    // what is left and end with the pool.
     {
-        // A scan never asked for is not started on the way out.
         const std::lock_guard<std::mutex> lock(modsMutex_);
         closing_ = true;
         onModsRead_ = nullptr;
     }
     modStart_.notify_all();
-    for (std::thread& reader : readers_)
-        reader.join();
-    // Never asked for, the preset list still clears its folder's
-    // temporaries, and the settings folder is cleared.
-    presets_.take();
-    cleanup_.take();
+    // With no reader (one processor), the temporaries go all the same: the
+    // preset folder's with its listing, and the settings folder's.
+    pool_.finish(presetsJob_);
+    if (cleanupJob_) pool_.finish(*cleanupJob_);
 }
 
-// A thread that ran out of memory hands on nothing: the load sequence reads
-// for itself what it needs.
 FavoritesSnapshot StartupReadAhead::favorites() {
-    try {
-        return favorites_.valid() ? favorites_.get() : FavoritesSnapshot{};
-    } catch (const std::bad_alloc&) {
-        return {}; // as a file that cannot be read: no entry, never appended to
-    }
+    pool_.finish(favoritesJob_);
+    if (std::exchange(favoritesGiven_, true)) return {};
+    return std::move(favorites_);
 }
 
-std::optional<NameList> StartupReadAhead::taken(Reading<Listed>& reading,
+std::optional<NameList> StartupReadAhead::taken(ReaderPool::Job job, Listed& listing,
                                                 const std::string& directory) {
-    if (!reading.valid()) return std::nullopt;
-    Listed got;
-    try {
-        got = reading.get();
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    pool_.finish(job);
+    Listed got = std::exchange(listing, Listed{});
     if (!got.listed || got.directory != directory) return std::nullopt;
     return std::move(got.names);
 }
 
 std::optional<NameList> StartupReadAhead::presets(const std::string& directory) {
-    return taken(presets_, directory);
+    return taken(presetsJob_, presets_, directory);
+}
+
+std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory) {
+    startMods();
+    return taken(modsJob_, mods_, gameDirectory);
+}
+
+void StartupReadAhead::waitForQtsPart() {
+    if (forQt_) pool_.drop(*forQt_);
 }
 
 bool StartupReadAhead::waitForModStart() {
@@ -190,11 +179,6 @@ void StartupReadAhead::whenModsRead(std::function<void()> done) {
     }
     lock.unlock();
     done();
-}
-
-std::optional<NameList> StartupReadAhead::mods(const std::string& gameDirectory) {
-    if (mods_.valid()) startMods();
-    return taken(mods_, gameDirectory);
 }
 
 } // namespace morvane
