@@ -222,8 +222,11 @@ void run(const Variant& variant, const fs::path& work, int runs) {
         },
         "launcher Command7",
         [&] {
+            // Not emptied first: the launcher's preview keeps its line while
+            // closed and replaces it when opened. A view emptied while hidden
+            // lays the line out once more on show, but only when another
+            // view laid it out since, so its time would hang on the order.
             barePreview->hide();
-            barePreview->clear();
             QCoreApplication::processEvents();
             const auto start = Clock::now();
             barePreview->setPlainText(line);
