@@ -28,6 +28,17 @@ inline double median(std::vector<double> v) {
     return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
+// The value below which a share `q` (0 to 1) of the runs fall, between the
+// two nearest runs: the quartiles give a spread that one stray run does not move.
+inline double quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    if (below + 1 >= v.size()) return v.back();
+    return v[below] + (at - static_cast<double>(below)) * (v[below + 1] - v[below]);
+}
+
 inline void printTimes(const char* label, const std::vector<double>& ms) {
     const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
     std::printf("  %-38s median %9.2f ms   (min %.2f, max %.2f, %zu runs)\n", label, median(ms),
@@ -64,9 +75,11 @@ inline void printComparison(const char* subjectLabel, const std::vector<double>&
 
 // bench/run.sh gathers every comparison into one table at the end: each
 // appends a row to the file BENCH_SUMMARY names, when it is set. Tabs
-// separate the benchmark, its baseline, both medians and their unit.
+// separate the benchmark, its baseline, both medians, their unit, the
+// number of rounds, and the quartiles of each side (subject, then baseline).
 inline void addSummaryRow(const std::string& benchmark, const std::string& baseline,
-                          double subjectMedian, double baselineMedian, const char* unit = "ms") {
+                          const std::vector<double>& subject, const std::vector<double>& base,
+                          const char* unit = "ms") {
     const char* file = std::getenv("BENCH_SUMMARY");
     if (!file || !*file) return;
     FILE* out = std::fopen(file, "a");
@@ -74,15 +87,11 @@ inline void addSummaryRow(const std::string& benchmark, const std::string& basel
         std::perror(file);
         return;
     }
-    std::fprintf(out, "%s\t%s\t%.3f\t%.3f\t%s\n", benchmark.c_str(), baseline.c_str(),
-                 subjectMedian, baselineMedian, unit);
+    std::fprintf(out, "%s\t%s\t%.3f\t%.3f\t%s\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\n", benchmark.c_str(),
+                 baseline.c_str(), median(subject), median(base), unit,
+                 std::min(subject.size(), base.size()), quantile(subject, 0.25),
+                 quantile(subject, 0.75), quantile(base, 0.25), quantile(base, 0.75));
     std::fclose(out);
-}
-
-inline void addSummaryRow(const std::string& benchmark, const std::string& baseline,
-                          const std::vector<double>& subject, const std::vector<double>& base,
-                          const char* unit = "ms") {
-    addSummaryRow(benchmark, baseline, median(subject), median(base), unit);
 }
 
 // Runs `subject` and `baseline` in turns for `runs` rounds after one unmeasured

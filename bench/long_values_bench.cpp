@@ -5,7 +5,9 @@
 //   a key press in "Additional" (Backspace, then a letter back), painted, against
 //   a bare QLineEdit of the same size receiving the same keys;
 //   opening the command-line preview, painted, against a bare QPlainTextEdit of
-//   the same size given the same line, shown and painted;
+//   the same size given the same line, shown and painted, wrapping as the
+//   launcher's preview does (anywhere in a line with a word of more than 1,024
+//   characters, else at word boundaries);
 //   a failed start ("Run game!" in the window, and the start of a 32,767-character
 //   line alone) against posix_spawn of the same missing program with the same
 //   arguments. The launcher forks twice, so that the game is never its zombie,
@@ -13,7 +15,9 @@
 //   posix_spawn copies none. That ratio has no target; the limit is what counts.
 //
 // Each action also faces its interactive limit: a frame (16 ms) for a key
-// press, 100 ms for the others.
+// press, 100 ms for the others. Three kinds of text: short words; words of
+// 1,000 characters, the longest the preview still wraps at word boundaries,
+// where that wrapping costs most; and one word filling each box.
 //
 // Usage: long_values_bench [RUNS]   (sets QT_QPA_PLATFORM=offscreen unless given)
 #include "bench_support.h"
@@ -156,8 +160,12 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     bareKeyWindow.show();
     if (!QTest::qWaitForWindowExposed(&bareKeyWindow)) throw std::runtime_error("not shown");
     const auto keyPress = [](QWidget* top, QLineEdit* edit, bool& deleteNext) {
+        // Both windows take turns at being active: the change must be over
+        // before the timing, or one side would pay for the other's repaint.
         top->activateWindow();
         edit->setFocus();
+        if (!QTest::qWaitForWindowActive(top) || !edit->hasFocus())
+            throw std::runtime_error("the box did not take the focus");
         QCoreApplication::processEvents();
         const qsizetype before = edit->text().size();
         const auto start = Clock::now();
@@ -187,10 +195,14 @@ void run(const Variant& variant, const fs::path& work, int runs) {
     // The line the preview shows, taken from it once before the timing.
     command7->click();
     const QString line = text4->toPlainText();
+    // The launcher picks the wrapping from the line; the bare view wraps the
+    // same way, or it would lay out a different text.
+    const QTextOption::WrapMode wrap = text4->wordWrapMode();
     command8->click();
     QWidget barePreviewWindow;
     auto* barePreview = new QPlainTextEdit(&barePreviewWindow);
     barePreview->setReadOnly(true);
+    barePreview->setWordWrapMode(wrap);
     barePreview->setGeometry(text4->geometry());
     barePreview->hide();
     barePreviewWindow.resize(frame3->size());
@@ -205,14 +217,17 @@ void run(const Variant& variant, const fs::path& work, int runs) {
             QTest::mouseClick(command7, Qt::LeftButton);
             frame3->repaint();
             const double ms = msBetween(start, Clock::now());
-            if (text4->toPlainText().size() != line.size())
-                throw std::runtime_error("the preview does not show the whole line");
+            if (text4->toPlainText().size() != line.size() || text4->wordWrapMode() != wrap)
+                throw std::runtime_error("the preview does not show the whole line as before");
             return ms;
         },
         "launcher Command7",
         [&] {
+            // Not emptied first: the launcher's preview keeps its line while
+            // closed and replaces it when opened. A view emptied while hidden
+            // lays the line out once more on show, but only when another
+            // view laid it out since, so its time would hang on the order.
             barePreview->hide();
-            barePreview->clear();
             QCoreApplication::processEvents();
             const auto start = Clock::now();
             barePreview->setPlainText(line);
@@ -221,7 +236,9 @@ void run(const Variant& variant, const fs::path& work, int runs) {
             return msBetween(start, Clock::now());
         },
         "bare QPlainTextEdit (baseline)", 100, 1.5);
-    std::printf("  (the line is %lld characters long)\n\n", static_cast<long long>(line.size()));
+    std::printf("  (the line is %lld characters long, both wrap %s)\n\n",
+                static_cast<long long>(line.size()),
+                wrap == QTextOption::WrapAnywhere ? "anywhere" : "at word boundaries");
     barePreviewWindow.hide();
     QTest::mouseClick(command8, Qt::LeftButton);
 
@@ -266,7 +283,9 @@ int main(int argc, char* argv[]) {
     const int runs = runsFrom(argc > 1 ? argv[1] : nullptr, 15);
     try {
         TempDir work("morvane-long");
-        for (const Variant& variant : {Variant{"words", " +seta x 1"}, Variant{"one word", "a"}})
+        for (const Variant& variant :
+             {Variant{"words", " +seta x 1"},
+              Variant{"words of 1,000", " " + std::string(1000, 'w')}, Variant{"one word", "a"}})
             run(variant, work.path(), runs);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "long_values_bench: %s\n", e.what());

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (release, MORVANE_BUILD_BENCH=ON) and runs them all
 # twice: on every core of this machine, then confined to two cores with
-# `taskset -c 0,1` (the X server too), as on a small machine. Each benchmark
-# prints medians and the ratio against its baseline measured in the same run;
-# at the end one table per pass gathers every comparison, and a second one
-# holds the start-up limits below, each met or MISSED, for each pass.
+# `taskset -c $BENCH_SMALL_CPUS` (the X server too), as on a small machine.
+# Each benchmark prints medians and the ratio against its baseline measured in
+# the same run; at the end one table per pass gathers every comparison with
+# the quartiles of each side over the rounds, and a second one holds the
+# start-up limits below, each met or MISSED, for each pass.
 #
 #   case                                          limit (launcher / bare window, medians)
 #   ordinary settings                             <= 1.1
@@ -15,6 +16,7 @@
 #
 #   bench/run.sh          # 15 rotated rounds of each comparison (about 7 minutes)
 #   RUNS=31 bench/run.sh  # more runs of each
+#   BENCH_SMALL_CPUS=2,3 bench/run.sh   # the small pass on other cores (0,1 unless given)
 #
 # The benchmarks with windows need an X server: this script starts its own
 # Xvfb on a free display and stops it at the end. Timings are not tests:
@@ -28,6 +30,12 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench
 bin=build/bench/bin
 runs=${RUNS:-15}
+# The small pass's cores: two that the rest of the machine leaves alone, at best.
+small_cpus=${BENCH_SMALL_CPUS:-0,1}
+# How many cores that list gives, as the programs will see them (and a bad list fails here).
+small_cores=$(taskset -c "$small_cpus" nproc) ||
+  { echo "BENCH_SMALL_CPUS=$small_cpus is not a list of this machine's cores" >&2; exit 2; }
+small_label="$small_cores core$([ "$small_cores" = 1 ] || echo s) (taskset -c $small_cpus)"
 
 summaries=$(mktemp -d)
 # Xvfb picks a free display number and writes it to the pipe.
@@ -70,27 +78,32 @@ run_all() {
   unset BENCH_SUMMARY
 }
 
-# The rows the benchmarks left, as one table with aligned columns.
+# The rows the benchmarks left, as one table with aligned columns: each
+# median with the quartiles of its rounds beside it.
 print_table() {
   echo
-  echo "== summary: $1, medians of $runs runs =="
+  echo "== summary: $1, RUNS=$runs; medians and their IQR (quartiles) over each row's rounds =="
   awk -F'\t' '
-    function fmt(v, unit) { return sprintf(v < 10 ? "%.2f %s" : "%.1f %s", v, unit) }
+    function num(v) { return sprintf(v < 10 ? "%.2f" : "%.1f", v) }
+    function fmt(v, unit) { return num(v) " " unit }
     {
       n++
       cell[n, 1] = $1; cell[n, 2] = $2
-      cell[n, 3] = fmt($3, $5); cell[n, 4] = fmt($4, $5)
-      cell[n, 5] = $4 > 0 ? sprintf("%.2f", $3 / $4) : "-"
+      cell[n, 3] = fmt($3, $5); cell[n, 4] = num($7) "-" num($8)
+      cell[n, 5] = fmt($4, $5); cell[n, 6] = num($9) "-" num($10)
+      cell[n, 7] = $4 > 0 ? sprintf("%.2f", $3 / $4) : "-"
+      cell[n, 8] = $6
     }
     END {
-      split("benchmark|baseline|median launcher|median baseline|ratio", head, "|")
-      for (c = 1; c <= 5; c++) width[c] = length(head[c])
+      split("benchmark|baseline|median launcher|IQR|median baseline|IQR|ratio|rounds", head, "|")
+      cols = 8
+      for (c = 1; c <= cols; c++) width[c] = length(head[c])
       for (r = 1; r <= n; r++)
-        for (c = 1; c <= 5; c++)
+        for (c = 1; c <= cols; c++)
           if (length(cell[r, c]) > width[c]) width[c] = length(cell[r, c])
       line = "|"
       rule = "|"
-      for (c = 1; c <= 5; c++) {
+      for (c = 1; c <= cols; c++) {
         line = line sprintf(" %-" width[c] "s |", head[c])
         bar = ""
         for (k = 0; k < width[c] + 2; k++) bar = bar "-"
@@ -100,7 +113,7 @@ print_table() {
       print rule
       for (r = 1; r <= n; r++) {
         line = "|"
-        for (c = 1; c <= 5; c++)
+        for (c = 1; c <= cols; c++)
           line = line sprintf(c <= 2 ? " %-" width[c] "s |" : " %" width[c] "s |", cell[r, c])
         print line
       }
@@ -110,18 +123,22 @@ print_table() {
 cores=$(nproc)
 cpu_model=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 machine="${cpu_model:-unknown CPU}, $cores cores, kernel $(uname -sr)"
+# What else keeps the machine busy shows in its load while the passes run.
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo
 echo "machine: $machine"
 echo
-echo "=== all $cores cores ==="
+echo "=== all $cores cores (load average before: $(load)) ==="
 run_all "$summaries/all"
 
 echo
-echo "=== 2 cores: taskset -c 0,1, the X server too ==="
+echo "=== $small_label, the X server too (load average before: $(load)) ==="
 xvfb_cpus=$(taskset -p "$xvfb_pid" | awk '{print $NF}')
-taskset -a -p -c 0,1 "$xvfb_pid" >/dev/null
-run_all "$summaries/two" taskset -c 0,1
+taskset -a -p -c "$small_cpus" "$xvfb_pid" >/dev/null
+run_all "$summaries/small" taskset -c "$small_cpus"
 taskset -a -p "$xvfb_cpus" "$xvfb_pid" >/dev/null
+echo
+echo "load average after: $(load)"
 
 # The start-up limits, looked up in a pass's rows: each met or MISSED.
 limits_table() {
@@ -155,8 +172,8 @@ limits_table() {
 }
 
 print_table "all $cores cores" "$summaries/all"
-print_table "2 cores (taskset -c 0,1)" "$summaries/two"
+print_table "$small_label" "$summaries/small"
 echo
 echo "machine: $machine"
 limits_table "all $cores cores" "$summaries/all"
-limits_table "2 cores (taskset -c 0,1)" "$summaries/two"
+limits_table "$small_label" "$summaries/small"
