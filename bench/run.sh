@@ -153,7 +153,9 @@ limits_table() {
             "100k + 100k + 20k|CPU to the map, 100k/100k/20k, vs one-thread floor + bare", what, "|")
       split("1.1|1.3|2.0|1.2", limit, "|")
     }
-    $4 > 0 { ratio[$1] = $3 / $4 }
+    # Against the bare window or the floor: a row against another launcher
+    # (BENCH_OTHER_LAUNCHER) has the same label.
+    $4 > 0 && $2 != "other launcher" { ratio[$1] = $3 / $4 }
     END {
       format = "| %-62s | %6s | %7s | %-7s |\n"
       printf format, "case", "ratio", "limit", "result"
