@@ -100,8 +100,9 @@ class SessionReadAhead {
     // A mod scan left for later may wait for the window to come up:
     // startMods lets it go on (mods() starts it too), and whenModsRead calls
     // `done` once mods() can answer without waiting, at once when it can
-    // already. `done` may run on a thread of the read-ahead's own; an empty
-    // one forgets what was given before.
+    // already. `done` may run on a thread of the read-ahead's own, under its
+    // lock: it only passes word on (posts an event) and never calls back
+    // into the read-ahead. An empty one forgets what was given before.
     virtual void startMods() {}
     virtual void whenModsRead(std::function<void()> done) {
         if (done) done();
@@ -144,7 +145,6 @@ class Session {
 
     const std::string& programDir() const { return programDir_; }
     const std::string& settingsDir() const { return settingsDir_; }
-    bool perUser() const { return perUser_; }
 
     // ---- the values, as the controls hold them ----
     // Nothing for a text the code page cannot spell.

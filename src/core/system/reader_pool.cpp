@@ -1,5 +1,6 @@
 #include "system/reader_pool.h"
 
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,8 @@ unsigned ReaderPool::start(unsigned readers) {
             readers_.emplace_back([this] { read(); });
         } catch (const std::system_error&) {
             break; // those that run take every job; with none, the askers do
+        } catch (const std::bad_alloc&) {
+            break; // the same, for want of memory for another thread
         }
     }
     return static_cast<unsigned>(readers_.size());

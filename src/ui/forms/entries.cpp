@@ -3,7 +3,6 @@
 #include "forms/name_list_model.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace morvane {
 
@@ -49,26 +48,16 @@ void EntryBox::wheelEvent(QWheelEvent* event) {
 
 void usePlainEntries(QComboBox* box) {
     box->setModel(new NameListModel(box));
+    // With a placeholder (never drawn on an editable box) Qt makes no entry
+    // current as entries come in: the box's text stays what the player has.
+    box->setPlaceholderText(QStringLiteral(" "));
 }
 
 void setEntries(QComboBox* box, NameList entries) {
-    // A new model empties the box's text and picks the first entry; the
-    // text the player had comes back as it was, where the cursor was.
-    QLineEdit* edit = box->lineEdit();
-    const QString text = edit ? edit->text() : QString();
-    const int cursor = edit ? edit->cursorPosition() : 0;
-    const int selected = edit ? edit->selectionStart() : -1;
-    const int selectedLength = edit ? edit->selectionLength() : 0;
+    // Rows out and rows in: the box's text, its cursor, its selection and its
+    // undo history stay as they are, and no change of text is told to
+    // anyone (an assistive tool included).
     entriesOf(box)->setNames(std::move(entries));
-    box->setCurrentIndex(-1);
-    if (!edit) return;
-    if (edit->text() != text) edit->setText(text);
-    if (selected < 0)
-        edit->setCursorPosition(cursor);
-    else if (cursor == selected)
-        edit->setSelection(selected + selectedLength, -selectedLength);
-    else
-        edit->setSelection(selected, selectedLength);
 }
 
 void appendEntry(QComboBox* box, std::string_view entry) {

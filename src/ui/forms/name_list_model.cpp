@@ -7,9 +7,18 @@ namespace morvane {
 NameListModel::NameListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void NameListModel::setNames(NameList names) {
-    beginResetModel();
+    // Rows taken out and put in rather than a reset: a combo box blanks its
+    // text on a reset and then picks the first row, where rows coming in
+    // leave the text the player has.
+    if (!names_.empty()) {
+        beginRemoveRows(QModelIndex(), 0, rowCount() - 1);
+        names_ = NameList();
+        endRemoveRows();
+    }
+    if (names.empty()) return;
+    beginInsertRows(QModelIndex(), 0, static_cast<int>(names.size()) - 1);
     names_ = std::move(names);
-    endResetModel();
+    endInsertRows();
 }
 
 void NameListModel::append(std::string_view name) {

@@ -154,11 +154,11 @@ void MainWindow::buildControls() {
     click("Command13", &MainWindow::scanMods);
     click("Command14", &MainWindow::chooseGameDirectory);
     click("Command15", &MainWindow::visitWebsite);
+    // The list the load left for later comes first when the player wants it early.
+    modBox_->whenListWanted([this] { session_.finishLoadScan(); });
     // Typed text is taken as it stands: no inline completion, and no match
     // that changes its case when the box loses the focus (Qt's default
     // completer does both). An entry comes only from the list itself.
-    // The list the load left for later comes first when the player wants it early.
-    modBox_->whenListWanted([this] { session_.finishLoadScan(); });
     for (QComboBox* combo : {modBox_, serverBox_}) {
         usePlainEntries(combo);
         combo->setCompleter(nullptr);

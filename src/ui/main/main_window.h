@@ -118,7 +118,8 @@ class MainWindow : public QMainWindow, private SessionView {
     bool openWebsite();
     void buildControls();
     void buildMenus();
-    // Writes every change of the controls into the session.
+    // Shows the session's values in the controls, then writes every change
+    // of the controls into the session.
     void followControls();
     void message(const QString& text);
     void showPathStarts();

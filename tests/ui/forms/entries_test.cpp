@@ -131,6 +131,36 @@ TEST(Entries, NewEntriesLeaveTheBoxsTextAndCursorAsTheyWere) {
     }
 }
 
+// Entries that come while the player types touch nothing of what was typed:
+// no change of text is told (a screen reader would read each one out), the
+// undo history stays, no entry becomes current.
+TEST(Entries, EntriesThatComeLateTellNoChangeOfText) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    EntryBox& box = *new EntryBox;
+    layout->addWidget(&box);
+    box.setEditable(true);
+    usePlainEntries(&box);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box.setFocus();
+    QLineEdit& edit = *box.lineEdit();
+    QTest::keyClicks(&edit, QStringLiteral("my mod"));
+    ASSERT_EQ(edit.text(), "my mod");
+    QSignalSpy text(&edit, &QLineEdit::textChanged);
+    QSignalSpy edited(&box, &QComboBox::editTextChanged);
+    QSignalSpy current(&box, &QComboBox::currentTextChanged);
+    setEntries(&box, NameList{"alpha", "my mod", "zulu"});
+    EXPECT_EQ(itemsOf(box), (QStringList{"alpha", "my mod", "zulu"}));
+    EXPECT_EQ(text.count(), 0);
+    EXPECT_EQ(edited.count(), 0);
+    EXPECT_EQ(current.count(), 0);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(edit.text(), "my mod");
+    EXPECT_TRUE(edit.isUndoAvailable()) << "the typing can still be undone";
+    EXPECT_EQ(edit.cursorPosition(), 6);
+}
+
 // A box whose list may come late asks for it before the list is read: when
 // it drops down, when a key or the wheel steps through it; typing does not.
 TEST(Entries, EntryBoxAsksForItsListBeforeItIsRead) {
